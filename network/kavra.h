@@ -1,0 +1,638 @@
+// Kavra: a goal-seeking neural network.
+//
+// A network is built with a number of sensors, responses and needs. Every
+// cycle takes one sensor vector and answers with one response: receptors
+// match the sensors under each sensor mode, mediators (learned cause,
+// response, effect sequences) fire and move their enablings, learning adds
+// and prunes mediators, needs flow back as motives, and the response with
+// the highest potential is chosen.
+//
+// A plain class with public members: callers read and write the parameters,
+// the counts, the response override and the homeostats directly. The
+// network owns everything its members point to. One thread at a time.
+//
+// Edition 5.2 (KAVRA_EDITION 52) is the Java binding's; edition 5.0 (50) is
+// the world program's, with 14 parameters and no assertions.
+#ifndef KAVRA_NETWORK_KAVRA_H_
+#define KAVRA_NETWORK_KAVRA_H_
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include <list>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/kavra_assert.h"
+#include "common/kavra_types.h"
+#include "common/random.h"
+#include "common/rdtree.h"
+#include "common/valueset.h"
+
+class Homeostat;
+
+// The random seed type.
+typedef kavra_ulong RANDOM;
+
+// No response: the response override at rest, a goal without response.
+const int NULL_RESPONSE = 2147483647;
+
+// The kind of a neuron; stored in every neuron and saved with it.
+enum NEURON_TYPE { RECEPTOR = 0, MOTOR = 1, MEDIATOR = 2 };
+
+// "@(#)Kavra version 5.2" (5.0 in the world program's edition).
+extern const char* KavraVersion;
+
+class Kavra {
+ public:
+  typedef float SENSOR;
+  typedef int SENSOR_MODE;
+  typedef int RESPONSE;
+  typedef double NEED;
+  typedef double ENABLEMENT;
+
+  // The identifier of no neuron (the same value as Homeostat::NULL_ID).
+  static const uint64_t NULL_ID = 0xFFFFFFFFFFFFFFFFULL;
+
+  // The role of a neuron in a mediator; saved as an int.
+  enum EVENT_TYPE { CAUSE_EVENT = 0, RESPONSE_EVENT = 1, EFFECT_EVENT = 2 };
+
+  // Outcome given to the enablement update.
+  enum EVENT_OUTCOME { EXPIRE = 0, FIRE = 1 };
+
+#if KAVRA_EDITION == 50
+  // Resolution of a sensor mode added without one.
+  static const SENSOR DEFAULT_SENSOR_RESOLUTION;
+#endif
+
+  class Neuron;
+  class Receptor;
+  class Motor;
+  class Mediator;
+
+  // A neuron's goal values: for each need, how much reaching the neuron
+  // reduces it.
+  class GoalValue {
+   public:
+    ValueSet values;       // numNeeds entries
+    uint64_t updateCount;  // number of goal-value updates
+    Kavra* kavra;          // the owning network, whose rates the update uses
+
+    GoalValue() : updateCount(0), kavra(NULL) {}
+
+    // The goal-value update rule, given the current needs and their
+    // changes (one entry per need each).
+    void update(const ValueSet& needs, const ValueSet& deltas);
+  };
+
+  // Entry of a neuron's notify list: a mediator that has the neuron as its
+  // cause, response or effect, and which of the three.
+  class Notify {
+   public:
+    Mediator* mediator;
+    EVENT_TYPE eventType;
+
+    Notify() : mediator(NULL), eventType(CAUSE_EVENT) {}
+    Notify(Mediator* m, EVENT_TYPE t) : mediator(m), eventType(t) {}
+  };
+
+  class EnablingSet;
+
+  // A share of a mediator's enablement waiting for its response or effect.
+  class Enabling {
+   public:
+    double value;
+    double motive;
+    uint64_t age;
+    int timerIndex;  // -1 when unset
+    EnablingSet* set;
+    bool newInSet;
+    uint64_t causeBegin;
+    ValueSet needs;  // every homeostat's need when the cause fired
+
+    Enabling()
+        : value(0.0), motive(0.0), age(0), timerIndex(-1), set(NULL),
+          newInSet(false), causeBegin(0) {}
+
+    // Fields to 0, -1, null and false; needs emptied.
+    void reset();
+  };
+
+  // An ordered set of enablings that owns them.
+  class EnablingSet {
+   public:
+    std::vector<Enabling*> enablings;  // in insertion order
+
+    EnablingSet() {}
+    ~EnablingSet() { clear(); }
+
+    // Appends e and makes this its set.
+    void insert(Enabling* e);
+    // Resets and frees every enabling.
+    void clear();
+    // Sum of the values, in order.
+    double getValue() const;
+    int size() const { return static_cast<int>(enablings.size()); }
+
+    EnablingSet(const EnablingSet&) = delete;
+    EnablingSet& operator=(const EnablingSet&) = delete;
+  };
+
+  // Work record of the drive phase: the cycle's needs, their expected
+  // change, the weight of the path so far and the neurons on it. Passed by
+  // value from neuron to neuron.
+  class MotiveAccum {
+   public:
+    ValueSet base;
+    ValueSet delta;
+    double weight;
+    std::vector<Neuron*> path;
+
+    MotiveAccum() : weight(1.0) {}
+    ~MotiveAccum() { clear(); }
+
+    // base and delta emptied, weight 1.0, path emptied.
+    void clear() {
+      base.clear();
+      delta.clear();
+      weight = 1.0;
+      path.clear();
+    }
+    void start(ValueSet& needs);
+    void derive(MotiveAccum& from, double factor);
+    bool visit(Neuron* n);
+    void addGoals(ValueSet& goals);
+    double needReduction();
+    void reset();
+    void takeDelta(MotiveAccum& from);
+  };
+
+  // Weights with which motive flows from a neuron to its neighbours. A small
+  // flat map: a neuron has a handful of neighbours, and clearing keeps the
+  // storage so the drive phase does not allocate in the steady state.
+  class DriveWeights {
+   public:
+    std::vector<std::pair<Neuron*, double> > entries;
+
+    // The weight of n; 0 when n has none.
+    double get(const Neuron* n) const {
+      for (size_t i = 0; i < entries.size(); i++) {
+        if (entries[i].first == n) return entries[i].second;
+      }
+      return 0.0;
+    }
+    // Sets or replaces the weight of n.
+    void set(Neuron* n, double w) {
+      for (size_t i = 0; i < entries.size(); i++) {
+        if (entries[i].first == n) {
+          entries[i].second = w;
+          return;
+        }
+      }
+      entries.push_back(std::make_pair(n, w));
+    }
+    void clear() { entries.clear(); }
+    bool empty() const { return entries.empty(); }
+    size_t size() const { return entries.size(); }
+  };
+
+  // Common part of receptors, motors and mediators. No virtual operations:
+  // `type` tells which record a Neuron* is.
+  class Neuron {
+   public:
+    uint64_t id;
+    int type;  // NEURON_TYPE
+    uint64_t creationTime;
+    double firingStrength;
+    GoalValue goals;
+    double motive;
+    bool motiveValid;
+    MotiveAccum motiveWork;
+    bool motiveWorkValid;
+    DriveWeights driveWeights;
+    bool instinct;
+    std::vector<Notify*> notifyList;  // effect, then response, then cause
+    Kavra* kavra;
+
+    // Clears the neuron, then binds it and its goals to the network with
+    // numNeeds zero goal values.
+    void init(Kavra* kavra);
+    // Identifier, creation time, firing, goals, motive and drive state
+    // back to their cleared values; frees the notify entries.
+    void clear();
+    bool hasParentInstinct();
+
+    // Drive phase.
+    void initDrive(ValueSet& needs);
+    void clearMotiveWork();
+    void drive(MotiveAccum accum);
+    void setMotive();
+    void finalizeMotive();
+
+    // Removes and frees the first notify entry of mediator m, if any.
+    void removeNotify(Mediator* m);
+
+    bool isReceptor() const { return type == RECEPTOR; }
+    bool isMotor() const { return type == MOTOR; }
+    bool isMediator() const { return type == MEDIATOR; }
+
+   protected:
+    Neuron()
+        : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
+          firingStrength(0.0), motive(0.0), motiveValid(false),
+          motiveWorkValid(false), instinct(false), kavra(NULL) {}
+    ~Neuron();
+    Neuron(const Neuron&) = delete;
+    Neuron& operator=(const Neuron&) = delete;
+  };
+
+  // A sensor pattern under a sensor mode.
+  class Receptor : public Neuron {
+   public:
+    std::vector<SENSOR> centroid;  // numSensors values, masked by the mode
+    SENSOR_MODE sensorMode;
+    std::vector<Receptor*> subSensorModes;    // receptors of larger modes
+    std::vector<Receptor*> superSensorModes;  // receptors of smaller modes
+
+    Receptor(std::vector<SENSOR>& centroid, SENSOR_MODE sensorMode,
+             Kavra* kavra);
+    ~Receptor();
+
+    bool isDuplicate(Receptor* receptor);
+
+    // Sum of squared differences over the positions of `a`, in float.
+    static float sensorDistance(const std::vector<SENSOR>* a,
+                                const std::vector<SENSOR>* b);
+    float centroidDistance(std::vector<SENSOR>& v);
+
+    // Goal-value learning after the receptor fired.
+    void updateGoalValue();
+
+    // Search-tree callbacks; a pattern is a std::vector<SENSOR>* and a
+    // client a Receptor*.
+    static float patternDistance(void* a, void* b);
+    static void deletePattern(void* pattern);
+    static void savePattern(void* pattern, FILE* fp);
+    static void* loadPattern(void* kavra, FILE* fp);
+    static void saveClient(void* client, FILE* fp);
+    static void* loadClient(void* kavra, FILE* fp);
+
+    void print(FILE* fp);
+  };
+
+  // The neuron of one response.
+  class Motor : public Neuron {
+   public:
+    RESPONSE response;
+
+    Motor(RESPONSE response, Kavra* kavra);
+    ~Motor();
+
+    bool isDuplicate(Motor* motor);
+    void print(FILE* fp);
+  };
+
+  // A learned statement: the cause, optionally followed by the response, is
+  // followed by the effect.
+  class Mediator : public Neuron {
+   public:
+    int level;
+    ENABLEMENT baseEnablement;
+    double effectiveEnablement;
+    double effectiveEnablingWeight;
+    bool effectiveEnablementValid;
+    double utility;
+    double utilityWeight;
+    Neuron* cause;
+    Motor* response;  // null when the mediator has no response
+    Neuron* effect;
+    EnablingSet responseEnablings;
+    EnablingSet effectEnablings;
+    uint64_t causeBegin;
+
+    Mediator(ENABLEMENT enablement, Kavra* kavra);
+    // Leaves its parts' notify lists and frees its enablings.
+    ~Mediator();
+
+    bool isDuplicate(Mediator* mediator);
+
+    void addEvent(EVENT_TYPE eventType, Neuron* neuron);
+    void updateUtility(double weight);
+    double getEffectiveUtility();
+
+    // Enablement and firing.
+    void causeFiring(double strength, uint64_t time);
+    void responseFiring(double strength);
+    void effectFiring(double strength);
+    void retireEnablings(bool force);
+    double getEnablement();
+    void updateEnablement(EVENT_OUTCOME outcome, double strength);
+    void updateEffectiveEnablement();
+    void updateGoalValue(ValueSet& needs);
+
+    // Drive phase.
+    void driveCause(MotiveAccum accum);
+    bool goalValueSubsumed();
+
+    void print(bool brief, int depth, FILE* fp);
+    void print(FILE* fp);
+    void printBrief(FILE* fp);
+  };
+
+  // A sensor mode: the sensors it selects and the resolution at which a
+  // masked pattern matches one of its receptors.
+  class SensorMode {
+   public:
+    SENSOR_MODE mode;  // index in sensorModes
+    std::vector<bool> mask;
+    SENSOR resolution;
+    std::vector<int> subsets;    // modes whose masks properly contain this
+    std::vector<int> supersets;  // modes this mode's mask properly contains
+
+    SensorMode() : mode(0), resolution(0.0f) {}
+
+    // The relation to mode e is implied through an existing link.
+    bool subTransitive(int e, std::vector<SensorMode*>* sensorModes);
+    bool superTransitive(int e, std::vector<SensorMode*>* sensorModes);
+
+    // Every sensor flagged here is flagged in `other`, over this length.
+    bool isSubset(const SensorMode& other) const;
+    bool isSubset(const std::vector<bool>& otherMask) const;
+  };
+
+  // A neuron that fired, kept for learning.
+  class LearningEvent {
+   public:
+    Neuron* neuron;
+    double firingStrength;
+    uint64_t begin;
+    uint64_t end;
+    double probability;
+    ValueSet needs;
+
+    LearningEvent()
+        : neuron(NULL), firingStrength(0.0), begin(0), end(0),
+          probability(0.0) {}
+  };
+
+  // An expired enabling of a mediator whose effect is a receptor; learning
+  // generalises the mediator from it.
+  class GeneralizationEvent {
+   public:
+    Mediator* mediator;
+    double enablingValue;
+    uint64_t begin;
+    uint64_t end;
+    ValueSet needs;
+
+    GeneralizationEvent()
+        : mediator(NULL), enablingValue(0.0), begin(0), end(0) {}
+  };
+
+  // A cause firing queued for the enable phase.
+  class PendingCauseFiring {
+   public:
+    Notify* notify;
+    double strength;
+    uint64_t time;
+
+    PendingCauseFiring() : notify(NULL), strength(0.0), time(0) {}
+    PendingCauseFiring(Notify* n, double s, uint64_t t)
+        : notify(n), strength(s), time(t) {}
+  };
+
+  // ---- Members, in declaration (and file) order. ----
+
+  // Parameters.
+#if KAVRA_EDITION == 50
+  ENABLEMENT MIN_ENABLEMENT;
+  ENABLEMENT INITIAL_ENABLEMENT;
+  double DRIVE_ATTENUATION;
+  double ENABLEMENT_DECREASE_VELOCITY;
+  double ENABLEMENT_INCREASE_VELOCITY;
+  double FIRING_STRENGTH_LEARNING_DAMPER;
+  double UTILITY_ASYMPTOTE;
+  double RESIDUAL_RESPONSE_RANDOMNESS;
+  int DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL;
+  int DEFAULT_NUM_EFFECT_EVENT_INTERVALS;
+  int MAX_MEDIATORS;
+  int MAX_MEDIATOR_LEVEL;
+  int MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL;
+  int MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL;
+#else
+  ENABLEMENT MIN_ENABLEMENT;
+  ENABLEMENT INITIAL_ENABLEMENT;
+  double DRIVE_ATTENUATION;
+  double FIRING_STRENGTH_LEARNING_DAMPER;
+  double LEARNING_DECREASE_VELOCITY;
+  double LEARNING_INCREASE_VELOCITY;
+  double RESPONSE_RANDOMNESS;
+  double UTILITY_ASYMPTOTE;
+  int DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL;
+  int DEFAULT_NUM_EFFECT_EVENT_INTERVALS;
+  int MAX_MEDIATORS;
+  int MAX_MEDIATOR_LEVEL;
+  int MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL;
+  int MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL;
+  SENSOR SENSOR_RESOLUTION;
+  int LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL;
+  bool LEARN_RECEPTOR_GOAL_VALUE;
+#endif
+
+  std::vector<SENSOR> sensors;
+  int numSensors;
+  std::vector<SensorMode*> sensorModes;
+  std::vector<RDtree*> centroidTrees;  // entry i: the tree of mode i
+  RESPONSE response;
+  int numResponses;
+  std::vector<double> responsePotentials;
+  RESPONSE responseOverride;
+#if KAVRA_EDITION != 50
+  double responseOverridePotential;
+#endif
+  int numNeeds;
+  std::vector<Homeostat*> homeostats;
+  std::vector<std::vector<uint64_t> > effectEventIntervals;
+  std::vector<std::vector<double> > effectEventIntervalWeights;
+  std::vector<uint64_t> maxLearningEffectEventIntervals;
+  std::vector<PendingCauseFiring> pendingCauseFirings;
+  double motiveNormaliser;
+  uint64_t nextNeuronId;
+  uint64_t eventClock;
+  // MAX_MEDIATOR_LEVEL + 1 lists: list 0 for receptors and motors, list
+  // L + 1 for mediators of level L. Appends go to the end; iterate by index
+  // so that events appended meanwhile are reached.
+  std::vector<std::vector<LearningEvent*> > learningEvents;
+  std::vector<GeneralizationEvent*> generalizationEvents;
+  RANDOM randomSeed;
+  Random randomizer;
+  std::vector<Receptor*> receptors;  // creation order
+  std::vector<Motor*> motors;        // motor i has response i
+  std::list<Mediator*> mediators;    // creation order
+#if KAVRA_EDITION == 50
+  std::vector<int> responseInhibitors;
+  double responseRandomness;  // working copy of RESIDUAL_RESPONSE_RANDOMNESS
+#endif
+
+  // Every neuron by identifier. Kept by newReceptor, newMotor, newMediator
+  // and deleteNeuron; code that fills the neuron vectors itself (loading)
+  // calls rebuildNeuronIndex afterwards.
+  std::unordered_map<uint64_t, Neuron*> neuronIndex;
+
+  // ---- Construction and net building. ----
+
+  Kavra();
+  Kavra(int numSensors, int numResponses, int numNeeds, RANDOM randomSeed);
+  ~Kavra();
+
+  void initNet(int numSensors, int numResponses, int numNeeds,
+               RANDOM randomSeed);
+  void clear();
+
+  // Parameters and derived tables.
+  void initParms();
+  void initEffectEventIntervals();
+  void initEffectEventInterval(int level, int count);
+  void initEffectEventIntervalWeights();
+  void initEffectEventIntervalWeight(int level);
+  void initMaxLearningEffectEventIntervals();
+  bool auditDefaultEffectEventIntervals();
+
+  // One cycle: sense, enable, learn, drive, respond. Returns the response.
+  RESPONSE cycle(std::vector<SENSOR>& sensors);
+
+  // "Kavra version 5.2" and a newline.
+  static void printVersion(FILE* out);
+
+  // ---- Neuron store. ----
+
+  Receptor* newReceptor(std::vector<SENSOR>& centroid, SENSOR_MODE sensorMode);
+  Motor* newMotor(RESPONSE response);
+  Mediator* newMediator(ENABLEMENT enablement);
+  Neuron* findByID(uint64_t id);
+  void deleteNeuron(Neuron* neuron);
+  Mediator* getBestMediator(int minLevel);
+  Mediator* getWorstMediator(int minLevel);
+  // Refills neuronIndex from receptors, motors and mediators.
+  void rebuildNeuronIndex();
+
+  // ---- Persistence and dump. ----
+
+  bool save(FILE* fp);
+  bool save(const char* filename);
+  bool load(FILE* fp);
+  bool load(const char* filename);
+
+  void print(bool brief, FILE* out);
+  void print(FILE* out);
+  void printBrief(FILE* out);
+  bool print(const char* filename);
+  void printParms(FILE* out);
+
+  // ---- Sensing. ----
+
+  int addSensorMode(std::vector<bool>& mask, SENSOR resolution);
+  int addSensorMode(std::vector<bool>& mask);
+#if KAVRA_EDITION != 50
+  bool setSensorResolution(SENSOR resolution);
+#endif
+  void applySensorMode(std::vector<SENSOR>& sensors,
+                       std::vector<SENSOR>& output, SENSOR_MODE sensorMode);
+  void applySensorMode(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode);
+  Receptor* getCentroidReceptor(std::vector<SENSOR>& sensors,
+                                SENSOR_MODE sensorMode, float& distance);
+  // A mode index that names an existing mode.
+  bool isSensorMode(SENSOR_MODE sensorMode) const {
+    return sensorMode >= 0 && sensorMode < (int)sensorModes.size();
+  }
+  void sense();
+
+  // ---- Enablement and firing. ----
+
+  void enable();
+#if KAVRA_EDITION != 50
+  void expireMediatorEnablings(Mediator* mediator);
+  void expireResponseEnablings(RESPONSE response);
+#endif
+
+  // ---- Learning. ----
+
+  void learn();
+  void createMediator(LearningEvent* effectEvent);
+  void generalizeMediator(GeneralizationEvent* generalizationEvent);
+  bool isDuplicateMediator(Mediator* mediator);
+  void clearWorkingMemory();
+  void clearLongTermMemory();
+
+  // ---- Response selection. ----
+
+  void respond();
+#if KAVRA_EDITION != 50
+  double getResponsePotential(RESPONSE response);
+#endif
+  bool overrideResponse(RESPONSE response);
+#if KAVRA_EDITION != 50
+  bool overrideResponseConditional(RESPONSE response, double potential);
+#endif
+  void clearResponseOverride();
+  Motor* findMotorByResponse(RESPONSE response);
+#if KAVRA_EDITION != 50
+  int addResponse();
+#endif
+#if KAVRA_EDITION == 50
+  bool inhibitResponse(RESPONSE response);
+  void clearResponseInhibitors();
+#endif
+
+  // ---- Needs and goals. ----
+
+  NEED getNeed(int needIndex);
+  void setNeed(int needIndex, NEED value);
+  void printNeed(int needIndex);
+#if KAVRA_EDITION != 50
+  void inflateNeed(int needIndex);
+  void setPeriodicNeed(int needIndex, int frequency, NEED periodicNeed);
+  void clearPeriodicNeed(int needIndex);
+  int addGoal(int needIndex, std::vector<SENSOR>& sensors,
+              SENSOR_MODE sensorMode, RESPONSE response, NEED goalValue);
+  int addGoal(int needIndex, std::vector<SENSOR>& sensors,
+              SENSOR_MODE sensorMode, NEED goalValue);
+#else
+  void addGoal(int needIndex, std::vector<SENSOR>& sensors,
+               SENSOR_MODE sensorMode, RESPONSE response, NEED goalValue);
+  void addGoal(int needIndex, std::vector<SENSOR>& sensors,
+               SENSOR_MODE sensorMode, RESPONSE response, NEED goalValue,
+               int frequency, NEED periodicNeed);
+#endif
+  int findGoal(int needIndex, std::vector<SENSOR>& sensors,
+               SENSOR_MODE sensorMode, RESPONSE response);
+  int findGoal(int needIndex, std::vector<SENSOR>& sensors,
+               SENSOR_MODE sensorMode);
+  int getNumGoals(int needIndex);
+  bool getGoalInfo(int needIndex, int goalIndex, std::vector<SENSOR>& sensors,
+                   SENSOR_MODE& sensorMode, RESPONSE& response,
+                   NEED& goalValue, bool& enabled);
+  bool isGoalEnabled(int needIndex, int goalIndex);
+  bool enableGoal(int needIndex, int goalIndex);
+  bool disableGoal(int needIndex, int goalIndex);
+  bool removeGoal(int needIndex, int goalIndex);
+
+  // ---- Motive drive. ----
+
+  void drive();
+  void clearMotiveWork();
+  void setMotives();
+  void finalizeMotives();
+
+  Kavra(const Kavra&) = delete;
+  Kavra& operator=(const Kavra&) = delete;
+
+ private:
+  void clearVars();
+  // The homeostat of a need; asserts the index (edition 5.2) and gives
+  // null for an index outside the homeostats.
+  Homeostat* homeostatAt(int needIndex);
+};
+
+#endif  // KAVRA_NETWORK_KAVRA_H_
