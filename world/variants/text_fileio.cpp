@@ -11,7 +11,6 @@
 // conversion), tokens are read up to a fixed number of characters, and a
 // read that fails leaves its destination unchanged.
 #include <ctype.h>
-#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -27,9 +26,6 @@ namespace {
 // characters; the character read at most kCharToken.
 constexpr size_t kNumberToken = 103;
 constexpr size_t kCharToken = 11;
-
-// Digits kept of an integer; longer digit runs are consumed but out of range.
-constexpr size_t kIntegerDigits = 24;
 
 // Skips white space. Returns the first other character, or EOF.
 int skipSpace(FILE* fp) {
