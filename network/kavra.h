@@ -19,6 +19,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <deque>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -479,6 +480,27 @@ class Kavra {
   // and deleteNeuron; code that fills the neuron vectors itself (loading)
   // calls rebuildNeuronIndex afterwards.
   std::unordered_map<uint64_t, Neuron*> neuronIndex;
+
+  // Scratch storage reused every cycle so that the phases do not allocate
+  // in the steady state. Not part of the network's state.
+  std::vector<SENSOR> senseWork;
+  std::vector<Receptor*> senseFound;
+  std::vector<Receptor*> senseCreated;
+  ValueSet goalNeeds;
+  ValueSet goalDeltas;
+  std::vector<Mediator*> mediatorCandidates;
+
+  // Scratch of the enable, learn, drive and respond phases, reused every
+  // cycle; not part of the network's state.
+  std::vector<double> firedRatios;    // effect firing, applied before recursing
+  std::vector<double> expiredRatios;
+  std::vector<LearningEvent*> learnCandidates;  // weighted draw
+  std::vector<char> learnTaken;
+  std::vector<LearningEvent*> motorCandidates;
+  ValueSet driveNeeds;
+  std::deque<MotiveAccum> driveWork;  // one record per propagation depth
+  std::vector<char> goalBlocks;
+  std::vector<double> responseWeights;
 
   // ---- Construction and net building. ----
 

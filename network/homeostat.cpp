@@ -1,0 +1,483 @@
+// Homeostat: a need, its periodic reset, its goals and their checks, and
+// its record in network files.
+#include "network/homeostat.h"
+
+#include <stdlib.h>
+
+#include <utility>
+
+#include "common/fileio.h"
+
+const uint64_t Homeostat::NULL_ID;
+
+Homeostat::Homeostat()
+    : need(0.0), needIndex(0),
+#if KAVRA_EDITION != 50
+      needDelta(0.0),
+#endif
+      kavra(NULL), periodicNeed(0.0), frequency(0), periodicTimer(0) {
+}
+
+Homeostat::Homeostat(int needIndex, Kavra* kavra)
+    : need(0.0), needIndex(needIndex),
+#if KAVRA_EDITION != 50
+      needDelta(0.0),
+#endif
+      kavra(kavra), periodicNeed(0.0), frequency(0), periodicTimer(0) {
+}
+
+Homeostat::~Homeostat() { goals.clear(); }
+
+void Homeostat::setPeriodicNeed(int frequency, NEED periodicNeed) {
+  this->frequency = frequency;
+  this->periodicNeed = periodicNeed;
+#if KAVRA_EDITION != 50
+  periodicTimer = 0;
+#endif
+}
+
+#if KAVRA_EDITION != 50
+void Homeostat::clearPeriodicNeed() {
+  periodicNeed = 0.0;
+  frequency = 0;
+  periodicTimer = 0;
+}
+#endif
+
+void Homeostat::setGoalEntry(Kavra::Neuron* neuron, NEED value) {
+  if (neuron == NULL) return;
+  ValueSet& values = neuron->goals.values;
+  if (needIndex >= 0 && needIndex < values.size()) {
+    values.values[needIndex] = value;
+  }
+}
+
+double Homeostat::getGoalEntry(Kavra::Neuron* neuron) {
+  if (neuron == NULL) return 0.0;
+  ValueSet& values = neuron->goals.values;
+  if (needIndex >= 0 && needIndex < values.size()) {
+    return values.values[needIndex];
+  }
+  return 0.0;
+}
+
+bool Homeostat::matches(Goal& goal, std::vector<SENSOR>& sensors,
+                        std::vector<SENSOR>& work) {
+  if (!kavra->isSensorMode(goal.sensorMode)) return false;
+  kavra->applySensorMode(sensors, work, goal.sensorMode);
+  float d = Kavra::Receptor::sensorDistance(&goal.sensors, &work);
+  return d <= kavra->sensorModes[goal.sensorMode]->resolution;
+}
+
+namespace {
+
+// Index of the first goal of mode m whose pattern lies within the mode's
+// resolution of the masked pattern p; -1 if none. With `response` other
+// than kAnyResponse, only goals of that response count.
+const int kAnyResponse = -2147483647 - 1;
+
+int firstMatch(Kavra* kavra, std::vector<Homeostat::Goal>& goals,
+               std::vector<Kavra::SENSOR>& p, int m, int response) {
+  if (!kavra->isSensorMode(m)) return -1;
+  float resolution = kavra->sensorModes[m]->resolution;
+  for (size_t k = 0; k < goals.size(); k++) {
+    Homeostat::Goal& g = goals[k];
+    if (g.sensorMode != m) continue;
+    if (response != kAnyResponse && g.response != response) continue;
+    if (Kavra::Receptor::sensorDistance(&g.sensors, &p) <= resolution) {
+      return static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+#if KAVRA_EDITION != 50
+int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+                       RESPONSE response, NEED goalValue) {
+  std::vector<SENSOR> pattern;
+  kavra->applySensorMode(sensors, pattern, sensorMode);
+  // A pattern of another length or a mode that does not exist would make a
+  // goal that later checks cannot compare; refuse it.
+  if (!kavra->isSensorMode(sensorMode) ||
+      (int)sensors.size() != kavra->numSensors) {
+    return -1;
+  }
+
+  // An existing goal of the same pattern, mode and response is updated.
+  int goalIndex = firstMatch(kavra, goals, pattern, sensorMode, response);
+  if (goalIndex >= 0) {
+    Goal& g = goals[goalIndex];
+    setGoalEntry(g.receptor, goalValue);
+    if (g.response != NULL_RESPONSE) setGoalEntry(g.motor, 0.0);
+    g.response = response;
+    if (response == NULL_RESPONSE) {
+      g.motor = NULL;
+    } else {
+      goals[goalIndex].motor = kavra->findMotorByResponse(response);
+      KAVRA_ASSERT(goals[goalIndex].motor != NULL);
+      setGoalEntry(g.motor, 0.0);
+    }
+    g.goalValue = goalValue;
+    return goalIndex;
+  }
+
+  float d = 0.0f;
+  Kavra::Receptor* receptor =
+      kavra->getCentroidReceptor(pattern, sensorMode, d);
+  // A receptor at distance 0 is the same pattern whatever the resolution;
+  // reusing it keeps two receptors of one centroid out of the tree.
+  if (receptor == NULL ||
+      (d > kavra->sensorModes[sensorMode]->resolution && d != 0.0f)) {
+    receptor = kavra->newReceptor(pattern, sensorMode);
+  }
+  setGoalEntry(receptor, goalValue);
+
+  Goal goal;
+  goal.receptor = receptor;
+  goal.response = response;
+  if (response != NULL_RESPONSE) {
+    goal.motor = kavra->findMotorByResponse(response);
+    KAVRA_ASSERT(goal.motor != NULL);
+    if (goal.motor == NULL) return -1;
+    setGoalEntry(goal.motor, 0.0);
+  }
+  goal.sensors.swap(pattern);
+  goal.sensorMode = sensorMode;
+  goal.goalValue = goalValue;
+  goal.enabled = true;
+  goals.push_back(goal);
+  return static_cast<int>(goals.size()) - 1;
+}
+
+int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+                       NEED goalValue) {
+  return addGoal(sensors, sensorMode, NULL_RESPONSE, goalValue);
+}
+#else
+void Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+                        RESPONSE response, NEED goalValue) {
+  std::vector<SENSOR> pattern(sensors);
+  kavra->applySensorMode(pattern, sensorMode);
+  if (!kavra->isSensorMode(sensorMode) ||
+      (int)sensors.size() != kavra->numSensors) {
+    return;
+  }
+
+  int goalIndex = firstMatch(kavra, goals, pattern, sensorMode, response);
+  if (goalIndex >= 0) {
+    Goal& g = goals[goalIndex];
+    setGoalEntry(g.receptor, goalValue);
+    if (g.response != NULL_RESPONSE) setGoalEntry(g.motor, 0.0);
+    g.response = response;
+    g.motor = response == NULL_RESPONSE ? NULL
+                                        : kavra->findMotorByResponse(response);
+    setGoalEntry(g.motor, 0.0);
+    g.goalValue = goalValue;
+    return;
+  }
+
+  float d = 0.0f;
+  Kavra::Receptor* receptor =
+      kavra->getCentroidReceptor(pattern, sensorMode, d);
+  if (receptor == NULL ||
+      (d > kavra->sensorModes[sensorMode]->resolution && d != 0.0f)) {
+    receptor = kavra->newReceptor(pattern, sensorMode);
+  }
+  // Goals of this need that rest on the receptor give way to the new one.
+  removeNeuron(receptor);
+  setGoalEntry(receptor, goalValue);
+
+  Goal goal;
+  goal.receptor = receptor;
+  goal.response = response;
+  if (response != NULL_RESPONSE) {
+    goal.motor = kavra->findMotorByResponse(response);
+    setGoalEntry(goal.motor, 0.0);
+  }
+  goal.sensors.swap(pattern);
+  goal.sensorMode = sensorMode;
+  goal.goalValue = goalValue;
+  goal.enabled = true;
+  goals.push_back(goal);
+}
+#endif
+
+int Homeostat::findGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode) {
+  std::vector<SENSOR> pattern;
+#if KAVRA_EDITION == 50
+  pattern = sensors;
+  kavra->applySensorMode(pattern, sensorMode);
+#else
+  kavra->applySensorMode(sensors, pattern, sensorMode);
+#endif
+  return firstMatch(kavra, goals, pattern, sensorMode, kAnyResponse);
+}
+
+int Homeostat::findGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+                        RESPONSE response) {
+  int k = findGoal(sensors, sensorMode);
+  if (k < 0 || goals[k].response != response) return -1;
+  return k;
+}
+
+bool Homeostat::getGoalInfo(int goalIndex, std::vector<SENSOR>& sensors,
+                            int& sensorMode, RESPONSE& response,
+                            NEED& goalValue, bool& enabled) {
+  if (goalIndex < 0 || goalIndex >= (int)goals.size()) return false;
+  Goal& g = goals[goalIndex];
+  sensors = g.sensors;
+  sensorMode = g.sensorMode;
+  response = g.response;
+  goalValue = g.goalValue;
+  enabled = g.enabled;
+  return true;
+}
+
+bool Homeostat::isGoalEnabled(int goalIndex) {
+  if (goalIndex < 0 || goalIndex >= (int)goals.size()) return false;
+  return goals[goalIndex].enabled;
+}
+
+bool Homeostat::enableGoal(int goalIndex) {
+  if (goalIndex < 0 || goalIndex >= (int)goals.size()) return false;
+  goals[goalIndex].enabled = true;
+  setGoalEntry(goals[goalIndex].receptor, goals[goalIndex].goalValue);
+  return true;
+}
+
+bool Homeostat::disableGoal(int goalIndex) {
+  if (goalIndex < 0 || goalIndex >= (int)goals.size()) return false;
+  goals[goalIndex].enabled = false;
+  setGoalEntry(goals[goalIndex].receptor, 0.0);
+  return true;
+}
+
+bool Homeostat::removeGoal(int goalIndex) {
+  if (goalIndex < 0 || goalIndex >= (int)goals.size()) return false;
+  Goal& g = goals[goalIndex];
+  setGoalEntry(g.receptor, 0.0);
+  if (g.response != NULL_RESPONSE) setGoalEntry(g.motor, 0.0);
+  goals.erase(goals.begin() + goalIndex);
+  return true;
+}
+
+void Homeostat::removeNeuron(void* neuron) {
+  size_t kept = 0;
+  for (size_t k = 0; k < goals.size(); k++) {
+    Goal& g = goals[k];
+    if (static_cast<void*>(g.receptor) == neuron ||
+        static_cast<void*>(g.motor) == neuron) {
+      setGoalEntry(g.receptor, 0.0);
+      if (g.response != NULL_RESPONSE) setGoalEntry(g.motor, 0.0);
+    } else {
+      if (kept != k) goals[kept] = std::move(g);
+      kept++;
+    }
+  }
+  goals.resize(kept);
+}
+
+void Homeostat::sensorsUpdate() {
+  for (size_t k = 0; k < goals.size(); k++) {
+    Goal& g = goals[k];
+    if (!matches(g, kavra->sensors, work_)) continue;
+    if (g.response != NULL_RESPONSE) {
+      setGoalEntry(g.motor, g.goalValue);
+      setGoalEntry(g.receptor, 0.0);
+    } else {
+      need -= g.goalValue;
+      if (need < 0.0) need = 0.0;
+    }
+  }
+}
+
+void Homeostat::responseUpdate() {
+  for (size_t k = 0; k < goals.size(); k++) {
+    Goal& g = goals[k];
+    if (g.response == NULL_RESPONSE) continue;
+    if (g.response == kavra->response) {
+      need -= getGoalEntry(g.motor);
+      if (need < 0.0) need = 0.0;
+    }
+    setGoalEntry(g.motor, 0.0);
+    setGoalEntry(g.receptor, g.goalValue);
+  }
+  if (frequency > 0) {
+    if (periodicTimer + 1 < frequency) {
+      periodicTimer += 1;
+    } else {
+      periodicTimer = 0;
+      need = periodicNeed;
+    }
+  }
+}
+
+// ---- Record. ----
+
+bool Homeostat::save(FILE* fp) {
+  bool ok = true;
+  int32_t index = needIndex;
+  int32_t freq = frequency;
+  int32_t timer = periodicTimer;
+  int32_t count = static_cast<int32_t>(goals.size());
+  ok &= myfwriteDouble(&need, fp) > 0;
+  ok &= myfwriteInt(&index, fp) > 0;
+#if KAVRA_EDITION != 50
+  ok &= myfwriteDouble(&needDelta, fp) > 0;
+#endif
+  ok &= myfwriteDouble(&periodicNeed, fp) > 0;
+  ok &= myfwriteInt(&freq, fp) > 0;
+  ok &= myfwriteInt(&timer, fp) > 0;
+  ok &= myfwriteInt(&count, fp) > 0;
+  for (size_t k = 0; k < goals.size(); k++) {
+    Goal& g = goals[k];
+    int32_t s = static_cast<int32_t>(g.sensors.size());
+    ok &= myfwriteInt(&s, fp) > 0;
+    for (size_t i = 0; i < g.sensors.size(); i++) {
+      ok &= myfwriteFloat(&g.sensors[i], fp) > 0;
+    }
+    int32_t mode = g.sensorMode;
+    uint64_t id = g.receptor != NULL ? g.receptor->id : Kavra::NULL_ID;
+    int32_t response = g.response;
+    ok &= myfwriteInt(&mode, fp) > 0;
+    ok &= myfwriteLongLong(&id, fp) > 0;
+    ok &= myfwriteInt(&response, fp) > 0;
+    ok &= myfwriteDouble(&g.goalValue, fp) > 0;
+    ok &= myfwriteBool(&g.enabled, fp) > 0;
+  }
+  return ok;
+}
+
+namespace {
+
+bool inUnitRange(double v) { return v >= 0.0 && v <= 1.0; }
+
+}  // namespace
+
+bool Homeostat::load(FILE* fp) {
+  double loadedNeed = 0.0, loadedDelta = 0.0, loadedPeriodic = 0.0;
+  int32_t index = 0, freq = 0, timer = 0, count = 0;
+  if (myfreadDouble(&loadedNeed, fp) != 1 || myfreadInt(&index, fp) != 1) {
+    return false;
+  }
+#if KAVRA_EDITION != 50
+  if (myfreadDouble(&loadedDelta, fp) != 1) return false;
+#endif
+  if (myfreadDouble(&loadedPeriodic, fp) != 1 || myfreadInt(&freq, fp) != 1 ||
+      myfreadInt(&timer, fp) != 1 || myfreadInt(&count, fp) != 1) {
+    return false;
+  }
+  // The record belongs to this need, and its values lie where the need
+  // operations keep them.
+  if (index != needIndex || count < 0 || !inUnitRange(loadedNeed) ||
+      !inUnitRange(loadedPeriodic) || !(loadedDelta >= -1.0 && loadedDelta <= 1.0)) {
+    return false;
+  }
+
+  // Goals are read one by one, so a damaged count cannot allocate more than
+  // the file holds.
+  std::vector<Goal> loaded;
+  for (int32_t k = 0; k < count; k++) {
+    int32_t s = 0;
+    if (myfreadInt(&s, fp) != 1 || s != kavra->numSensors) return false;
+    Goal g;
+    g.sensors.resize(s);
+    for (int32_t i = 0; i < s; i++) {
+      if (myfreadFloat(&g.sensors[i], fp) != 1) return false;
+    }
+    int32_t mode = 0, response = 0;
+    uint64_t id = 0;
+    if (myfreadInt(&mode, fp) != 1 || myfreadLongLong(&id, fp) != 1 ||
+        myfreadInt(&response, fp) != 1 || myfreadDouble(&g.goalValue, fp) != 1 ||
+        myfreadBool(&g.enabled, fp) != 1) {
+      return false;
+    }
+    if (!kavra->isSensorMode(mode)) return false;
+    g.sensorMode = mode;
+    Kavra::Neuron* n = kavra->findByID(id);
+    if (n == NULL || n->type != RECEPTOR) return false;
+    g.receptor = static_cast<Kavra::Receptor*>(n);
+    g.response = response;
+    if (response != NULL_RESPONSE) {
+      g.motor = kavra->findMotorByResponse(response);
+      if (g.motor == NULL) return false;
+    }
+    loaded.push_back(g);
+  }
+
+  need = loadedNeed;
+#if KAVRA_EDITION != 50
+  needDelta = loadedDelta;
+#endif
+  periodicNeed = loadedPeriodic;
+  frequency = freq;
+  periodicTimer = timer;
+  goals.swap(loaded);
+  return true;
+}
+
+void Homeostat::save(char* filename) {
+#if KAVRA_EDITION == 50
+  FILE* fp = fopen(filename, "w");
+#else
+  FILE* fp = myfopenWrite(filename);
+#endif
+  if (fp == NULL) {
+    fprintf(stderr, "Cannot save homeostat to file %s\n", filename);
+    exit(1);
+  }
+  save(fp);
+  fclose(fp);
+}
+
+void Homeostat::load(char* filename) {
+#if KAVRA_EDITION == 50
+  FILE* fp = fopen(filename, "r");
+#else
+  FILE* fp = myfopenRead(filename);
+#endif
+  if (fp == NULL) {
+    fprintf(stderr, "Cannot load homeostat from file %s\n", filename);
+    exit(1);
+  }
+  load(fp);
+  fclose(fp);
+}
+
+void Homeostat::print(FILE* fp) {
+  fprintf(fp, "<homeostat>");
+  fprintf(fp, "<need>%f</need>", need);
+  fprintf(fp, "<needIndex>%d</needIndex>", needIndex);
+#if KAVRA_EDITION != 50
+  fprintf(fp, "<needDelta>%f</needDelta>", needDelta);
+#endif
+  fprintf(fp, "<periodicNeed>%f</periodicNeed>", periodicNeed);
+  fprintf(fp, "<frequency>%d</frequency>", frequency);
+  fprintf(fp, "<sensory_response_goals>");
+  for (size_t k = 0; k < goals.size(); k++) {
+    Goal& g = goals[k];
+    fprintf(fp, "<sensory_response_goal>");
+    fprintf(fp, "<sensors>");
+    for (size_t i = 0; i < g.sensors.size(); i++) {
+      fprintf(fp, "<value>%f</value>", g.sensors[i]);
+    }
+    fprintf(fp, "</sensors>");
+    fprintf(fp, "<sensorMode>%d</sensorMode>", g.sensorMode);
+    if (g.response != NULL_RESPONSE) {
+      fprintf(fp, "<response>%d</response>", g.response);
+    } else {
+      fprintf(fp, "<response>null</response>");
+    }
+#if KAVRA_EDITION == 50
+    fprintf(fp, "<goal_value>%f</goal_value>", g.goalValue);
+#else
+    fprintf(fp, "<goalValue>%f</goalValue>", g.goalValue);
+#endif
+    fprintf(fp, "<enabled>%s</enabled>", g.enabled ? "true" : "false");
+    fprintf(fp, "</sensory_response_goal>");
+  }
+  fprintf(fp, "</sensory_response_goals>");
+  fprintf(fp, "</homeostat>");
+}

@@ -1,0 +1,495 @@
+// The network object: construction, parameters and derived tables, net
+// building and clearing, the cycle driver, the version banner, and the
+// network's need and goal operations.
+#include "network/kavra.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "network/homeostat.h"
+
+#if KAVRA_EDITION == 50
+const char* KavraVersion = "@(#)Kavra version 5.0";
+const Kavra::SENSOR Kavra::DEFAULT_SENSOR_RESOLUTION = 0.01f;
+#else
+const char* KavraVersion = "@(#)Kavra version 5.2";
+#endif
+
+const uint64_t Kavra::NULL_ID;
+
+namespace {
+
+// Bounds of the derived tables. Levels above 30 would overflow 2^level in
+// an int, and a table row is never longer than this many intervals; a
+// parameter outside the bounds leaves the tables short, which initNet's
+// size assertions then report.
+const int kMaxTableLevels = 31;
+const int kMaxIntervalsPerLevel = 4096;
+
+int tableRows(int maxMediatorLevel) {
+  if (maxMediatorLevel < 0) return 0;
+  if (maxMediatorLevel >= kMaxTableLevels) return kMaxTableLevels;
+  return maxMediatorLevel + 1;
+}
+
+int clampCount(int count) {
+  if (count < 0) return 0;
+  if (count > kMaxIntervalsPerLevel) return kMaxIntervalsPerLevel;
+  return count;
+}
+
+// 2 to the power `level`, computed in floating point, truncated to int.
+int levelPower(int level) { return static_cast<int>(pow(2.0, level)); }
+
+}  // namespace
+
+Kavra::Kavra() {
+  clearVars();
+  initParms();
+}
+
+Kavra::Kavra(int numSensors, int numResponses, int numNeeds,
+             RANDOM randomSeed) {
+  clearVars();
+  initParms();
+  initNet(numSensors, numResponses, numNeeds, randomSeed);
+}
+
+Kavra::~Kavra() {
+  clear();
+  for (size_t i = 0; i < generalizationEvents.size(); i++) {
+    delete generalizationEvents[i];
+  }
+  generalizationEvents.clear();
+  pendingCauseFirings.clear();
+  randomizer.RAND_CLEAR();
+}
+
+void Kavra::clearVars() {
+  numSensors = 0;
+  numResponses = 0;
+  numNeeds = 0;
+  response = 0;
+  responseOverride = NULL_RESPONSE;
+#if KAVRA_EDITION != 50
+  responseOverridePotential = -1.0;
+#else
+  responseRandomness = 0.0;
+#endif
+  motiveNormaliser = 0.0;
+  eventClock = 0;
+  randomSeed = 4294967295UL;
+  nextNeuronId = 0;
+}
+
+void Kavra::initNet(int numSensors, int numResponses, int numNeeds,
+                    RANDOM randomSeed) {
+  KAVRA_ASSERT(numSensors > 0);
+  KAVRA_ASSERT(numResponses >= 0);
+  KAVRA_ASSERT(numNeeds > 0);
+  KAVRA_ASSERT((MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL + 1) >= MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);
+  KAVRA_ASSERT((int)effectEventIntervals.size() == MAX_MEDIATOR_LEVEL + 1);
+  KAVRA_ASSERT((int)maxLearningEffectEventIntervals.size() == MAX_MEDIATOR_LEVEL + 1);
+#if KAVRA_EDITION == 50
+  // This edition checks nothing; keep the net sound whatever it is given.
+  if (numSensors < 0) numSensors = 0;
+  if (numResponses < 0) numResponses = 0;
+  if (numNeeds < 0) numNeeds = 0;
+  if ((int)effectEventIntervals.size() != MAX_MEDIATOR_LEVEL + 1 ||
+      (int)effectEventIntervalWeights.size() != MAX_MEDIATOR_LEVEL + 1) {
+    initEffectEventIntervals();
+  }
+  if ((int)maxLearningEffectEventIntervals.size() != MAX_MEDIATOR_LEVEL + 1) {
+    initMaxLearningEffectEventIntervals();
+  }
+#endif
+
+  clear();
+
+  this->randomSeed = randomSeed;
+  this->numSensors = numSensors;
+  this->numResponses = numResponses;
+  this->numNeeds = numNeeds;
+  randomizer.SRAND(randomSeed);
+
+  sensors.assign(numSensors, 0.0f);
+  response = 0;
+
+  responsePotentials.resize(numResponses);
+  motors.reserve(numResponses);
+  for (int j = 0; j < numResponses; j++) {
+    responsePotentials[j] = 0.0;
+    newMotor(j);
+  }
+
+  responseOverride = NULL_RESPONSE;
+#if KAVRA_EDITION == 50
+  responseInhibitors.clear();
+  responseRandomness = RESIDUAL_RESPONSE_RANDOMNESS;
+#else
+  responseOverridePotential = -1.0;
+#endif
+
+  homeostats.reserve(numNeeds);
+  for (int i = 0; i < numNeeds; i++) {
+    homeostats.push_back(new Homeostat(i, this));
+    KAVRA_ASSERT(homeostats[i] != NULL);
+  }
+
+  eventClock = 0;
+  motiveNormaliser = static_cast<double>(numNeeds);
+
+  learningEvents.resize(tableRows(MAX_MEDIATOR_LEVEL));
+}
+
+void Kavra::clear() {
+  randomizer.RAND_CLEAR();
+  sensors.clear();
+
+  for (size_t i = 0; i < sensorModes.size(); i++) delete sensorModes[i];
+  sensorModes.clear();
+  for (size_t i = 0; i < centroidTrees.size(); i++) delete centroidTrees[i];
+  centroidTrees.clear();
+
+  // Every mediator rests on receptors, so this deletes them all.
+  while (!receptors.empty()) deleteNeuron(receptors.front());
+  // Only a damaged net has mediators left here; they go before the motors
+  // they may name.
+  while (!mediators.empty()) {
+    size_t before = mediators.size();
+    deleteNeuron(mediators.front());
+    if (mediators.size() == before) mediators.pop_front();
+  }
+
+  responsePotentials.clear();
+
+  for (size_t i = 0; i < motors.size(); i++) delete motors[i];
+  motors.clear();
+
+  for (size_t i = 0; i < homeostats.size(); i++) delete homeostats[i];
+  homeostats.clear();
+
+  for (size_t i = 0; i < learningEvents.size(); i++) {
+    std::vector<LearningEvent*>& list = learningEvents[i];
+    for (size_t j = 0; j < list.size(); j++) delete list[j];
+  }
+  learningEvents.clear();
+
+  neuronIndex.clear();
+  clearVars();
+}
+
+void Kavra::initParms() {
+#if KAVRA_EDITION == 50
+  MIN_ENABLEMENT = 0.001;
+  INITIAL_ENABLEMENT = 0.1;
+  DRIVE_ATTENUATION = 0.0;
+  ENABLEMENT_DECREASE_VELOCITY = 0.9;
+  ENABLEMENT_INCREASE_VELOCITY = 0.1;
+  FIRING_STRENGTH_LEARNING_DAMPER = 0.1;
+  UTILITY_ASYMPTOTE = 10.0;
+  RESIDUAL_RESPONSE_RANDOMNESS = 0.01;
+  DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL = 2;
+  DEFAULT_NUM_EFFECT_EVENT_INTERVALS = 3;
+  MAX_MEDIATORS = 200;
+  MAX_MEDIATOR_LEVEL = 3;
+  MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL = 2;
+  MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL = 1;
+#else
+  MIN_ENABLEMENT = 0.05;
+  INITIAL_ENABLEMENT = 0.05;
+  DRIVE_ATTENUATION = 0.0;
+  FIRING_STRENGTH_LEARNING_DAMPER = 0.1;
+  LEARNING_DECREASE_VELOCITY = 0.9;
+  LEARNING_INCREASE_VELOCITY = 0.1;
+  RESPONSE_RANDOMNESS = 0.0;
+  UTILITY_ASYMPTOTE = 10.0;
+  DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL = 2;
+  DEFAULT_NUM_EFFECT_EVENT_INTERVALS = 3;
+  MAX_MEDIATORS = 200;
+  MAX_MEDIATOR_LEVEL = 3;
+  MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL = 3;
+  MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL = 3;
+  SENSOR_RESOLUTION = 0.0f;
+  LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL = 2;
+  LEARN_RECEPTOR_GOAL_VALUE = false;
+#endif
+  initEffectEventIntervals();
+  initMaxLearningEffectEventIntervals();
+  KAVRA_ASSERT(auditDefaultEffectEventIntervals());
+}
+
+void Kavra::initEffectEventIntervals() {
+  int rows = tableRows(MAX_MEDIATOR_LEVEL);
+  int count = clampCount(DEFAULT_NUM_EFFECT_EVENT_INTERVALS);
+  effectEventIntervals.resize(rows);
+  for (int level = 0; level < rows; level++) {
+    std::vector<uint64_t>& row = effectEventIntervals[level];
+    row.resize(count, 0);
+    int power = levelPower(level);
+    for (int k = 0; k < count; k++) {
+      row[k] = static_cast<uint64_t>(k + 1) * static_cast<uint64_t>(power);
+    }
+  }
+  initEffectEventIntervalWeights();
+}
+
+void Kavra::initEffectEventInterval(int level, int count) {
+  if (level < 0 || level >= (int)effectEventIntervals.size()) return;
+  count = clampCount(count);
+  std::vector<uint64_t>& row = effectEventIntervals[level];
+  row.resize(count, 0);
+  int power = levelPower(level);
+  for (int k = 0; k < count; k++) {
+    row[k] = static_cast<uint64_t>(k + 1) * static_cast<uint64_t>(power);
+  }
+  if (level < (int)effectEventIntervalWeights.size()) {
+    initEffectEventIntervalWeight(level);
+  }
+}
+
+void Kavra::initEffectEventIntervalWeights() {
+  effectEventIntervalWeights.resize(effectEventIntervals.size());
+  for (size_t level = 0; level < effectEventIntervals.size(); level++) {
+    initEffectEventIntervalWeight(static_cast<int>(level));
+  }
+}
+
+void Kavra::initEffectEventIntervalWeight(int level) {
+  if (level < 0 || level >= (int)effectEventIntervals.size() ||
+      level >= (int)effectEventIntervalWeights.size()) {
+    return;
+  }
+  const std::vector<uint64_t>& intervals = effectEventIntervals[level];
+  std::vector<double>& weights = effectEventIntervalWeights[level];
+  weights.resize(intervals.size());
+  double sum = 0.0;
+  for (size_t k = 0; k < intervals.size(); k++) {
+    sum += 1.0 / static_cast<double>(intervals[k]);
+  }
+  for (size_t k = 0; k < intervals.size(); k++) {
+    weights[k] = (1.0 / static_cast<double>(intervals[k])) / sum;
+  }
+}
+
+void Kavra::initMaxLearningEffectEventIntervals() {
+  maxLearningEffectEventIntervals.clear();
+  int rows = tableRows(MAX_MEDIATOR_LEVEL);
+  for (int level = 0; level < rows; level++) {
+    int64_t value = levelPower(level);
+    if (level > MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL) {
+      value *= DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL;
+    }
+    maxLearningEffectEventIntervals.push_back(static_cast<uint64_t>(value));
+  }
+}
+
+bool Kavra::auditDefaultEffectEventIntervals() {
+  if (DEFAULT_NUM_EFFECT_EVENT_INTERVALS <= 0 ||
+      DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL <= 0) {
+    return false;
+  }
+  int rows = MAX_MEDIATOR_LEVEL + 1;
+  if ((int)effectEventIntervals.size() != rows ||
+      (int)effectEventIntervalWeights.size() != rows ||
+      (int)maxLearningEffectEventIntervals.size() != rows) {
+    return false;
+  }
+  for (int level = 0; level < rows; level++) {
+    const std::vector<uint64_t>& row = effectEventIntervals[level];
+    if ((int)row.size() != DEFAULT_NUM_EFFECT_EVENT_INTERVALS) return false;
+    uint64_t least = static_cast<uint64_t>(levelPower(level));
+    for (size_t k = 0; k < row.size(); k++) {
+      if (row[k] < least) return false;
+    }
+  }
+  for (int level = 0; level < rows; level++) {
+    const std::vector<double>& row = effectEventIntervalWeights[level];
+    if ((int)row.size() != DEFAULT_NUM_EFFECT_EVENT_INTERVALS) return false;
+    double sum = 0.0;
+    for (size_t k = 0; k < row.size(); k++) sum += row[k];
+    if (fabs(sum - 1.0) > 0.0001) return false;
+  }
+  return true;
+}
+
+Kavra::RESPONSE Kavra::cycle(std::vector<SENSOR>& sensors) {
+  KAVRA_ASSERT((int)sensors.size() == numSensors);
+#if KAVRA_EDITION == 50
+  // This edition takes any length: the first numSensors values are used,
+  // missing ones read as 0.
+  size_t n = sensors.size() < this->sensors.size() ? sensors.size()
+                                                   : this->sensors.size();
+  for (size_t i = 0; i < n; i++) this->sensors[i] = sensors[i];
+  for (size_t i = n; i < this->sensors.size(); i++) this->sensors[i] = 0.0f;
+#else
+  this->sensors.assign(sensors.begin(), sensors.end());
+#endif
+  sense();
+  enable();
+  learn();
+  drive();
+  respond();
+  return response;
+}
+
+void Kavra::printVersion(FILE* out) { fprintf(out, "%s\n", KavraVersion + 4); }
+
+// ---- Needs and goals. ----
+
+Homeostat* Kavra::homeostatAt(int needIndex) {
+  KAVRA_ASSERT(needIndex >= 0 && needIndex < (int)homeostats.size());
+  if (needIndex < 0 || needIndex >= (int)homeostats.size()) return NULL;
+  return homeostats[needIndex];
+}
+
+#if KAVRA_EDITION == 50
+namespace {
+// The goal operations of this edition end the process on a need index
+// outside the homeostats.
+Homeostat* checkedHomeostat(std::vector<Homeostat*>& homeostats, int index) {
+  if (index < 0 || index >= (int)homeostats.size()) {
+    fprintf(stderr, "need index %d out of range\n", index);
+    abort();
+  }
+  return homeostats[index];
+}
+}  // namespace
+#define KAVRA_GOAL_HOMEOSTAT(i) checkedHomeostat(homeostats, (i))
+#else
+#define KAVRA_GOAL_HOMEOSTAT(i) homeostatAt(i)
+#endif
+
+Kavra::NEED Kavra::getNeed(int needIndex) {
+  Homeostat* h = homeostatAt(needIndex);
+  return h != NULL ? h->need : 0.0;
+}
+
+void Kavra::setNeed(int needIndex, NEED value) {
+  KAVRA_ASSERT(value >= 0.0 && value <= 1.0);
+  Homeostat* h = homeostatAt(needIndex);
+  if (h == NULL) return;
+#if KAVRA_EDITION != 50
+  h->needDelta = value - h->need;
+#endif
+  h->need = value;
+}
+
+void Kavra::printNeed(int needIndex) {
+  Homeostat* h = homeostatAt(needIndex);
+  if (h != NULL) h->print(stdout);
+}
+
+#if KAVRA_EDITION != 50
+void Kavra::inflateNeed(int needIndex) {
+  Homeostat* h = homeostatAt(needIndex);
+  if (h == NULL) return;
+  NEED r = 1.0 - h->need;
+  NEED old = h->need;
+  h->need = h->need + r;
+  h->needDelta = h->need - old;
+
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    std::vector<Enabling*>& set = (*it)->responseEnablings.enablings;
+    for (size_t j = 0; j < set.size(); j++) {
+      ValueSet& needs = set[j]->needs;
+      if (needIndex < needs.size()) needs.values[needIndex] += r;
+    }
+  }
+  for (size_t i = 0; i < learningEvents.size(); i++) {
+    std::vector<LearningEvent*>& list = learningEvents[i];
+    for (size_t j = 0; j < list.size(); j++) {
+      ValueSet& needs = list[j]->needs;
+      if (needIndex < needs.size()) needs.values[needIndex] += r;
+    }
+  }
+  for (size_t i = 0; i < generalizationEvents.size(); i++) {
+    ValueSet& needs = generalizationEvents[i]->needs;
+    if (needIndex < needs.size()) needs.values[needIndex] += r;
+  }
+}
+
+void Kavra::setPeriodicNeed(int needIndex, int frequency, NEED periodicNeed) {
+  KAVRA_ASSERT(periodicNeed >= 0.0 && periodicNeed <= 1.0);
+  Homeostat* h = homeostatAt(needIndex);
+  if (h != NULL) h->setPeriodicNeed(frequency, periodicNeed);
+}
+
+void Kavra::clearPeriodicNeed(int needIndex) {
+  Homeostat* h = homeostatAt(needIndex);
+  if (h != NULL) h->clearPeriodicNeed();
+}
+
+int Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
+                   SENSOR_MODE sensorMode, RESPONSE response,
+                   NEED goalValue) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  if (h == NULL) return -1;
+  return h->addGoal(sensors, sensorMode, response, goalValue);
+}
+
+int Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
+                   SENSOR_MODE sensorMode, NEED goalValue) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  if (h == NULL) return -1;
+  return h->addGoal(sensors, sensorMode, goalValue);
+}
+#else
+void Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
+                    SENSOR_MODE sensorMode, RESPONSE response,
+                    NEED goalValue) {
+  KAVRA_GOAL_HOMEOSTAT(needIndex)
+      ->addGoal(sensors, sensorMode, response, goalValue);
+}
+#endif
+
+int Kavra::findGoal(int needIndex, std::vector<SENSOR>& sensors,
+                    SENSOR_MODE sensorMode, RESPONSE response) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  if (h == NULL) return -1;
+  return h->findGoal(sensors, sensorMode, response);
+}
+
+int Kavra::findGoal(int needIndex, std::vector<SENSOR>& sensors,
+                    SENSOR_MODE sensorMode) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  if (h == NULL) return -1;
+  return h->findGoal(sensors, sensorMode);
+}
+
+int Kavra::getNumGoals(int needIndex) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  if (h == NULL) return 0;
+  return static_cast<int>(h->goals.size());
+}
+
+bool Kavra::getGoalInfo(int needIndex, int goalIndex,
+                        std::vector<SENSOR>& sensors, SENSOR_MODE& sensorMode,
+                        RESPONSE& response, NEED& goalValue, bool& enabled) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  if (h == NULL) return false;
+  return h->getGoalInfo(goalIndex, sensors, sensorMode, response, goalValue,
+                        enabled);
+}
+
+bool Kavra::isGoalEnabled(int needIndex, int goalIndex) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  return h != NULL && h->isGoalEnabled(goalIndex);
+}
+
+bool Kavra::enableGoal(int needIndex, int goalIndex) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  return h != NULL && h->enableGoal(goalIndex);
+}
+
+bool Kavra::disableGoal(int needIndex, int goalIndex) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  return h != NULL && h->disableGoal(goalIndex);
+}
+
+bool Kavra::removeGoal(int needIndex, int goalIndex) {
+  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  return h != NULL && h->removeGoal(goalIndex);
+}

@@ -1,0 +1,434 @@
+// Neuron records and the neuron store: creation with identifiers, wiring a
+// mediator to its parts, utility, deletion with everything that depends on
+// a neuron, and the best and worst mediator selection used for pruning.
+#include <algorithm>
+
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+// ---- Enablings. ----
+
+void Kavra::Enabling::reset() {
+  value = 0.0;
+  motive = 0.0;
+  age = 0;
+  timerIndex = -1;
+  set = NULL;
+  newInSet = false;
+  causeBegin = 0;
+  needs.clear();
+}
+
+void Kavra::EnablingSet::insert(Enabling* e) {
+  e->set = this;
+  enablings.push_back(e);
+}
+
+void Kavra::EnablingSet::clear() {
+  for (size_t i = 0; i < enablings.size(); i++) {
+    enablings[i]->reset();
+    delete enablings[i];
+  }
+  enablings.clear();
+}
+
+double Kavra::EnablingSet::getValue() const {
+  double sum = 0.0;
+  for (size_t i = 0; i < enablings.size(); i++) sum += enablings[i]->value;
+  return sum;
+}
+
+// ---- Neuron. ----
+
+Kavra::Neuron::~Neuron() {
+  for (size_t i = 0; i < notifyList.size(); i++) delete notifyList[i];
+  notifyList.clear();
+}
+
+void Kavra::Neuron::init(Kavra* kavra) {
+  clear();
+  this->kavra = kavra;
+  goals.kavra = kavra;
+  goals.values.alloc(kavra->numNeeds);
+}
+
+void Kavra::Neuron::clear() {
+  id = NULL_ID;
+  creationTime = NULL_ID;
+  firingStrength = 0.0;
+  goals.values.clear();
+  goals.updateCount = 0;
+  motive = 0.0;
+  motiveValid = false;
+  motiveWork.clear();
+  motiveWorkValid = false;
+  driveWeights.clear();
+  instinct = false;
+  for (size_t i = 0; i < notifyList.size(); i++) delete notifyList[i];
+  notifyList.clear();
+}
+
+bool Kavra::Neuron::hasParentInstinct() {
+  for (size_t i = 0; i < notifyList.size(); i++) {
+    Mediator* m = notifyList[i]->mediator;
+    if (m == NULL) continue;
+    if (m->instinct || m->hasParentInstinct()) return true;
+  }
+  return false;
+}
+
+void Kavra::Neuron::removeNotify(Mediator* m) {
+  for (size_t i = 0; i < notifyList.size(); i++) {
+    if (notifyList[i]->mediator == m) {
+      delete notifyList[i];
+      notifyList.erase(notifyList.begin() + i);
+      return;
+    }
+  }
+}
+
+// ---- Receptor. ----
+
+Kavra::Receptor::Receptor(std::vector<SENSOR>& centroid,
+                          SENSOR_MODE sensorMode, Kavra* kavra) {
+  KAVRA_ASSERT((int)centroid.size() == kavra->numSensors);
+  this->centroid = centroid;
+  // This edition's callers may pass any length; the centroid always has
+  // one value per sensor, so distances never read past it.
+  this->centroid.resize(kavra->numSensors > 0 ? kavra->numSensors : 0, 0.0f);
+  this->sensorMode = sensorMode;
+  init(kavra);
+  type = RECEPTOR;
+  motive = 0.0;
+}
+
+Kavra::Receptor::~Receptor() {
+  subSensorModes.clear();
+  superSensorModes.clear();
+  Neuron::clear();
+}
+
+bool Kavra::Receptor::isDuplicate(Receptor* receptor) {
+  return sensorMode == receptor->sensorMode &&
+         sensorDistance(&centroid, &receptor->centroid) == 0.0f;
+}
+
+// ---- Motor. ----
+
+Kavra::Motor::Motor(RESPONSE response, Kavra* kavra) {
+  init(kavra);
+  this->response = response;
+  type = MOTOR;
+}
+
+Kavra::Motor::~Motor() { Neuron::clear(); }
+
+bool Kavra::Motor::isDuplicate(Motor* motor) {
+  return response == motor->response;
+}
+
+// ---- Mediator. ----
+
+Kavra::Mediator::Mediator(ENABLEMENT enablement, Kavra* kavra) {
+  init(kavra);
+  type = MEDIATOR;
+  level = 0;
+  effectiveEnablementValid = false;
+  baseEnablement = enablement;
+  effectiveEnablement = 0.0;
+  effectiveEnablingWeight = 0.0;
+  utilityWeight = 0.0;
+  utility = 0.0;
+  cause = NULL;
+  response = NULL;
+  effect = NULL;
+  updateUtility(0.0);
+  causeBegin = 0;
+}
+
+Kavra::Mediator::~Mediator() {
+  if (cause != NULL) cause->removeNotify(this);
+  if (response != NULL) response->removeNotify(this);
+  if (effect != NULL) effect->removeNotify(this);
+  responseEnablings.clear();
+  effectEnablings.clear();
+  Neuron::clear();
+}
+
+bool Kavra::Mediator::isDuplicate(Mediator* mediator) {
+  return cause == mediator->cause && response == mediator->response &&
+         effect == mediator->effect;
+}
+
+void Kavra::Mediator::addEvent(EVENT_TYPE eventType, Neuron* neuron) {
+  switch (eventType) {
+    case CAUSE_EVENT:
+      KAVRA_ASSERT(cause == NULL);
+#if KAVRA_EDITION == 50
+      // A second part replaces the first; the first must then forget this
+      // mediator, or its notify list would name it after it is deleted.
+      if (cause != NULL) cause->removeNotify(this);
+#endif
+      cause = neuron;
+      break;
+    case RESPONSE_EVENT:
+      KAVRA_ASSERT(response == NULL);
+#if KAVRA_EDITION == 50
+      if (response != NULL) response->removeNotify(this);
+#endif
+      response = static_cast<Motor*>(neuron);
+      break;
+    case EFFECT_EVENT:
+      KAVRA_ASSERT(effect == NULL);
+#if KAVRA_EDITION == 50
+      if (effect != NULL) effect->removeNotify(this);
+#endif
+      effect = neuron;
+      break;
+  }
+
+  if (neuron->type == MEDIATOR) {
+    Mediator* part = static_cast<Mediator*>(neuron);
+    if (part->level >= level) {
+      level = part->level + 1;
+      KAVRA_ASSERT(level <= kavra->MAX_MEDIATOR_LEVEL);
+    }
+  }
+
+  Notify* notify = new Notify(this, eventType);
+  KAVRA_ASSERT(notify != NULL);
+  std::vector<Notify*>& list = neuron->notifyList;
+  list.push_back(notify);
+
+  // Effect entries first, then response entries, then cause entries.
+  for (size_t i = 1; i < list.size(); i++) {
+    for (size_t j = i; j < list.size(); j++) {
+      EVENT_TYPE a = list[i - 1]->eventType;
+      EVENT_TYPE b = list[j]->eventType;
+      if ((b == RESPONSE_EVENT && a == CAUSE_EVENT) ||
+          (b == EFFECT_EVENT && (a == CAUSE_EVENT || a == RESPONSE_EVENT))) {
+        std::swap(list[i - 1], list[j]);
+      }
+    }
+  }
+}
+
+void Kavra::Mediator::updateUtility(double weight) {
+  double asymptote = kavra->UTILITY_ASYMPTOTE;
+  double w = utilityWeight + weight;
+  double r;
+  if (w + asymptote > w) {
+    utilityWeight = w;
+    r = w / (w + asymptote);
+  } else {
+    r = utilityWeight / (asymptote + utilityWeight);
+  }
+  utility = (getEnablement() + r) * 0.5;
+}
+
+double Kavra::Mediator::getEffectiveUtility() {
+  double best = utility;
+  for (size_t i = 0; i < notifyList.size(); i++) {
+    Mediator* m = notifyList[i]->mediator;
+    if (m == NULL) continue;
+    double u = m->getEffectiveUtility();
+    if (u > best) best = u;
+  }
+  return best;
+}
+
+// ---- Store. ----
+
+Kavra::Receptor* Kavra::newReceptor(std::vector<SENSOR>& centroid,
+                                    SENSOR_MODE sensorMode) {
+  Receptor* r = new Receptor(centroid, sensorMode, this);
+  KAVRA_ASSERT(r != NULL);
+  r->id = nextNeuronId++;
+  r->creationTime = eventClock;
+  if (sensorMode >= 0 && sensorMode < (int)centroidTrees.size() &&
+      centroidTrees[sensorMode] != NULL) {
+    centroidTrees[sensorMode]->insert(new std::vector<SENSOR>(r->centroid), r);
+  }
+  receptors.push_back(r);
+  neuronIndex[r->id] = r;
+  return r;
+}
+
+Kavra::Motor* Kavra::newMotor(RESPONSE response) {
+  Motor* m = new Motor(response, this);
+  KAVRA_ASSERT(m != NULL);
+  m->id = nextNeuronId++;
+  m->creationTime = eventClock;
+  motors.push_back(m);
+  neuronIndex[m->id] = m;
+  return m;
+}
+
+Kavra::Mediator* Kavra::newMediator(ENABLEMENT enablement) {
+  Mediator* m = new Mediator(enablement, this);
+  KAVRA_ASSERT(m != NULL);
+  m->id = nextNeuronId++;
+  m->creationTime = eventClock;
+  mediators.push_back(m);
+  neuronIndex[m->id] = m;
+  return m;
+}
+
+Kavra::Neuron* Kavra::findByID(uint64_t id) {
+  std::unordered_map<uint64_t, Neuron*>::const_iterator it =
+      neuronIndex.find(id);
+  return it != neuronIndex.end() ? it->second : NULL;
+}
+
+void Kavra::rebuildNeuronIndex() {
+  // Later neurons of the same identifier never win: the first one found in
+  // the search order receptors, motors, mediators is the one kept.
+  neuronIndex.clear();
+  neuronIndex.reserve(receptors.size() + motors.size() + mediators.size());
+  for (size_t i = 0; i < receptors.size(); i++) {
+    neuronIndex.emplace(receptors[i]->id, receptors[i]);
+  }
+  for (size_t i = 0; i < motors.size(); i++) {
+    neuronIndex.emplace(motors[i]->id, motors[i]);
+  }
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    neuronIndex.emplace((*it)->id, *it);
+  }
+}
+
+namespace {
+
+template <typename T>
+void eraseFirst(std::vector<T*>& v, T* item) {
+  typename std::vector<T*>::iterator it = std::find(v.begin(), v.end(), item);
+  if (it != v.end()) v.erase(it);
+}
+
+}  // namespace
+
+void Kavra::deleteNeuron(Neuron* n) {
+  // Mediators resting on n go first; each one leaves n's list as it goes.
+  while (!n->notifyList.empty()) {
+    Notify* first = n->notifyList.front();
+    Mediator* m = first->mediator;
+    if (m == NULL) {
+      delete first;
+      n->notifyList.erase(n->notifyList.begin());
+      continue;
+    }
+    deleteNeuron(m);
+    // An entry whose mediator does not name n (only a damaged net has
+    // one) would stay; drop it so the loop ends.
+    if (!n->notifyList.empty() && n->notifyList.front() == first &&
+        first->mediator == m) {
+      delete first;
+      n->notifyList.erase(n->notifyList.begin());
+    }
+  }
+
+  size_t list = n->type == MEDIATOR
+                    ? static_cast<size_t>(static_cast<Mediator*>(n)->level + 1)
+                    : 0;
+  if (list < learningEvents.size()) {
+    std::vector<LearningEvent*>& events = learningEvents[list];
+    size_t kept = 0;
+    for (size_t i = 0; i < events.size(); i++) {
+      if (events[i]->neuron == n) {
+        delete events[i];
+      } else {
+        events[kept++] = events[i];
+      }
+    }
+    events.resize(kept);
+  }
+
+  std::unordered_map<uint64_t, Neuron*>::iterator indexed =
+      neuronIndex.find(n->id);
+  bool isIndexed = indexed != neuronIndex.end() && indexed->second == n;
+
+  switch (n->type) {
+    case RECEPTOR: {
+      Receptor* r = static_cast<Receptor*>(n);
+      eraseFirst(receptors, r);
+      for (size_t i = 0; i < r->subSensorModes.size(); i++) {
+        eraseFirst(r->subSensorModes[i]->superSensorModes, r);
+      }
+      for (size_t i = 0; i < r->superSensorModes.size(); i++) {
+        eraseFirst(r->superSensorModes[i]->subSensorModes, r);
+      }
+      for (size_t i = 0; i < homeostats.size(); i++) {
+        homeostats[i]->removeNeuron(r);
+      }
+      if (!centroidTrees.empty() && r->sensorMode >= 0 &&
+          r->sensorMode < (int)centroidTrees.size() &&
+          centroidTrees[r->sensorMode] != NULL) {
+        centroidTrees[r->sensorMode]->remove(&r->centroid);
+      }
+      if (isIndexed) neuronIndex.erase(indexed);
+      delete r;
+      break;
+    }
+    case MOTOR: {
+      Motor* m = static_cast<Motor*>(n);
+      eraseFirst(motors, m);
+      for (size_t i = 0; i < homeostats.size(); i++) {
+        homeostats[i]->removeNeuron(m);
+      }
+      if (isIndexed) neuronIndex.erase(indexed);
+      delete m;
+      break;
+    }
+    case MEDIATOR: {
+      Mediator* m = static_cast<Mediator*>(n);
+      mediators.remove(m);
+      if (isIndexed) neuronIndex.erase(indexed);
+      delete m;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
+  std::vector<Mediator*>& candidates = mediatorCandidates;
+  candidates.clear();
+  double v = 0.0;
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    Mediator* m = *it;
+    if (m->level < minLevel) continue;
+    double x = m->getEffectiveUtility();
+    if (candidates.empty() || x > v) {
+      candidates.clear();
+      candidates.push_back(m);
+      v = x;
+    } else if (v - x <= 0.0001) {
+      candidates.push_back(m);
+    }
+  }
+  if (candidates.empty()) return NULL;
+  return candidates[randomizer.RAND_CHOICE((int)candidates.size())];
+}
+
+Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
+  std::vector<Mediator*>& candidates = mediatorCandidates;
+  candidates.clear();
+  double v = 0.0;
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    Mediator* m = *it;
+    if (m->level < minLevel || m->instinct || m->hasParentInstinct()) continue;
+    double x = m->getEffectiveUtility();
+    if (candidates.empty() || x < v) {
+      candidates.clear();
+      candidates.push_back(m);
+      v = x;
+    } else if (x - v <= 0.0001) {
+      candidates.push_back(m);
+    }
+  }
+  if (candidates.empty()) return NULL;
+  return candidates[randomizer.RAND_CHOICE((int)candidates.size())];
+}

@@ -1,0 +1,357 @@
+// Sensing: sensor modes, masking, the receptor look-up in each mode's
+// search tree, the sense phase with its linking of receptors across modes,
+// the goal-value update rule, and the pattern callbacks of the trees.
+#include <stdint.h>
+
+#include "common/fileio.h"
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+namespace {
+
+typedef Kavra::SENSOR SENSOR;
+
+// Every sensor flagged in `a` is flagged in `b`, compared over a's length;
+// a flag that `b` lacks counts as not flagged.
+bool maskIsSubset(const std::vector<bool>& a, const std::vector<bool>& b) {
+  for (size_t i = 0; i < a.size(); i++) {
+    if (a[i] && !(i < b.size() && b[i])) return false;
+  }
+  return true;
+}
+
+bool containsIndex(const std::vector<int>& list, int value) {
+  for (size_t i = 0; i < list.size(); i++) {
+    if (list[i] == value) return true;
+  }
+  return false;
+}
+
+// Links always point to strictly larger (subsets) or smaller (supersets)
+// masks, so a chain is never longer than the number of modes; the depth
+// bound only matters for links read from a damaged file.
+bool transitive(const Kavra::SensorMode* x, int e,
+                const std::vector<Kavra::SensorMode*>& modes, bool sub,
+                size_t depth) {
+  if (depth > modes.size()) return false;
+  if (e < 0 || e >= (int)modes.size()) return false;
+  const std::vector<int>& links = sub ? x->subsets : x->supersets;
+  for (size_t i = 0; i < links.size(); i++) {
+    int j = links[i];
+    if (j < 0 || j >= (int)modes.size()) continue;
+    const Kavra::SensorMode* t = modes[j];
+    bool implied = sub ? maskIsSubset(t->mask, modes[e]->mask)
+                       : maskIsSubset(modes[e]->mask, t->mask);
+    if (implied) return true;
+    if (transitive(t, e, modes, sub, depth + 1)) return true;
+  }
+  return false;
+}
+
+// out = sensors with every position outside the mode's mask set to 0.
+// `out` may be `sensors` itself.
+void maskSensors(const Kavra::SensorMode* mode,
+                 const std::vector<SENSOR>& sensors, std::vector<SENSOR>& out) {
+  size_t n = sensors.size();
+  if (&out != &sensors) out.resize(n);
+  for (size_t i = 0; i < n; i++) {
+    bool in = mode != NULL && i < mode->mask.size() && mode->mask[i];
+    out[i] = in ? sensors[i] : 0.0f;
+  }
+}
+
+}  // namespace
+
+// ---- Sensor modes. ----
+
+bool Kavra::SensorMode::subTransitive(int e,
+                                      std::vector<SensorMode*>* sensorModes) {
+  return transitive(this, e, *sensorModes, true, 0);
+}
+
+bool Kavra::SensorMode::superTransitive(
+    int e, std::vector<SensorMode*>* sensorModes) {
+  return transitive(this, e, *sensorModes, false, 0);
+}
+
+bool Kavra::SensorMode::isSubset(const SensorMode& other) const {
+  return maskIsSubset(mask, other.mask);
+}
+
+bool Kavra::SensorMode::isSubset(const std::vector<bool>& otherMask) const {
+  return maskIsSubset(mask, otherMask);
+}
+
+int Kavra::addSensorMode(std::vector<bool>& mask, SENSOR resolution) {
+  if (!receptors.empty()) return -1;
+#if KAVRA_EDITION != 50
+  for (size_t i = 0; i < sensorModes.size(); i++) {
+    if (sensorModes[i]->mask == mask &&
+        sensorModes[i]->resolution == resolution) {
+      return static_cast<int>(i);
+    }
+  }
+#endif
+  SensorMode* mode = new SensorMode();
+  mode->mask = mask;
+  mode->resolution = resolution;
+  int n = static_cast<int>(sensorModes.size());
+  mode->mode = n;
+
+  for (int e = 0; e < n; e++) {
+    SensorMode* other = sensorModes[e];
+    bool differ = other->mask != mask;
+    if (!differ) continue;
+    if (maskIsSubset(mask, other->mask)) {
+      if (!mode->subTransitive(e, &sensorModes)) {
+        mode->subsets.push_back(e);
+        other->supersets.push_back(n);
+      }
+    } else if (maskIsSubset(other->mask, mask)) {
+      if (!mode->superTransitive(e, &sensorModes)) {
+        mode->supersets.push_back(e);
+        other->subsets.push_back(n);
+      }
+    }
+  }
+
+  sensorModes.push_back(mode);
+  RDtree* t = new RDtree(Receptor::patternDistance, Receptor::deletePattern);
+  KAVRA_ASSERT(t != NULL);
+  centroidTrees.push_back(t);
+  return n;
+}
+
+int Kavra::addSensorMode(std::vector<bool>& mask) {
+#if KAVRA_EDITION == 50
+  return addSensorMode(mask, DEFAULT_SENSOR_RESOLUTION);
+#else
+  return addSensorMode(mask, SENSOR_RESOLUTION);
+#endif
+}
+
+#if KAVRA_EDITION != 50
+bool Kavra::setSensorResolution(SENSOR resolution) {
+  if (!receptors.empty()) return false;
+  SENSOR_RESOLUTION = resolution;
+  return true;
+}
+#endif
+
+void Kavra::applySensorMode(std::vector<SENSOR>& sensors,
+                            std::vector<SENSOR>& output,
+                            SENSOR_MODE sensorMode) {
+#if KAVRA_EDITION != 50
+  if (sensorModes.empty()) {
+    KAVRA_ASSERT(sensorMode == 0);
+    std::vector<bool> all(numSensors > 0 ? numSensors : 0, true);
+    addSensorMode(all);
+  }
+#endif
+  // A mode index that names no mode masks everything out.
+  const SensorMode* mode = isSensorMode(sensorMode) ? sensorModes[sensorMode]
+                                                    : NULL;
+  maskSensors(mode, sensors, output);
+}
+
+void Kavra::applySensorMode(std::vector<SENSOR>& sensors,
+                            SENSOR_MODE sensorMode) {
+#if KAVRA_EDITION == 50
+  if (sensorModes.empty() && sensorMode == 0) {
+    std::vector<bool> all(numSensors > 0 ? numSensors : 0, true);
+    addSensorMode(all);
+  }
+  const SensorMode* mode = isSensorMode(sensorMode) ? sensorModes[sensorMode]
+                                                    : NULL;
+  maskSensors(mode, sensors, sensors);
+#else
+  applySensorMode(sensors, sensors, sensorMode);
+#endif
+}
+
+Kavra::Receptor* Kavra::getCentroidReceptor(std::vector<SENSOR>& sensors,
+                                            SENSOR_MODE sensorMode,
+                                            float& distance) {
+  distance = 0.0f;
+  if (sensorMode < 0 || sensorMode >= (int)centroidTrees.size() ||
+      centroidTrees[sensorMode] == NULL) {
+    return NULL;
+  }
+  RDtree::RDsearch* found = centroidTrees[sensorMode]->search(&sensors, 1, -1);
+  if (found == NULL) return NULL;
+  Receptor* receptor = static_cast<Receptor*>(found->node->client);
+  float d = found->distance;
+  while (found != NULL) {
+    RDtree::RDsearch* next = found->next;
+    delete found;
+    found = next;
+  }
+  // A node without a client (only a damaged tree file has one) counts as
+  // no receptor.
+  if (receptor == NULL) return NULL;
+  distance = d;
+  return receptor;
+}
+
+namespace {
+
+// Links r (of mode `mode`) with x when their modes are directly related.
+void linkReceptors(const Kavra::SensorMode* mode, Kavra::Receptor* r,
+                   Kavra::Receptor* x) {
+  if (containsIndex(mode->subsets, x->sensorMode)) {
+    r->subSensorModes.push_back(x);
+    x->superSensorModes.push_back(r);
+  } else if (containsIndex(mode->supersets, x->sensorMode)) {
+    r->superSensorModes.push_back(x);
+    x->subSensorModes.push_back(r);
+  }
+}
+
+}  // namespace
+
+void Kavra::sense() {
+#if KAVRA_EDITION != 50
+  for (size_t i = 0; i < homeostats.size(); i++) homeostats[i]->sensorsUpdate();
+#endif
+  for (size_t i = 0; i < receptors.size(); i++) {
+    receptors[i]->firingStrength = 0.0;
+  }
+#if KAVRA_EDITION != 50
+  if (sensorModes.empty()) {
+    std::vector<bool> all(numSensors > 0 ? numSensors : 0, true);
+    addSensorMode(all);
+  }
+#endif
+
+  senseFound.clear();
+  senseCreated.clear();
+  for (size_t m = 0; m < sensorModes.size(); m++) {
+    SensorMode* mode = sensorModes[m];
+    maskSensors(mode, sensors, senseWork);
+    float d = 0.0f;
+    Receptor* r = getCentroidReceptor(senseWork, (SENSOR_MODE)m, d);
+    bool isNew = false;
+    if (r == NULL || (d > mode->resolution && d > 0.0001f)) {
+      r = newReceptor(senseWork, (SENSOR_MODE)m);
+      isNew = true;
+    }
+    if (isNew) {
+      for (size_t i = 0; i < senseFound.size(); i++) {
+        linkReceptors(mode, r, senseFound[i]);
+      }
+    }
+    for (size_t i = 0; i < senseCreated.size(); i++) {
+      linkReceptors(mode, r, senseCreated[i]);
+    }
+    if (isNew) {
+      senseCreated.push_back(r);
+    } else {
+      senseFound.push_back(r);
+    }
+    r->firingStrength = 1.0;
+#if KAVRA_EDITION == 50
+    for (size_t i = 0; i < homeostats.size(); i++) {
+      homeostats[i]->sensorsUpdate();
+    }
+#else
+    r->updateGoalValue();
+#endif
+  }
+}
+
+// ---- Receptor distance, goal values and tree callbacks. ----
+
+float Kavra::Receptor::sensorDistance(const std::vector<SENSOR>* a,
+                                      const std::vector<SENSOR>* b) {
+  float sum = 0.0f;
+  size_t nb = b->size();
+  for (size_t i = 0; i < a->size(); i++) {
+    float d = (*a)[i] - (i < nb ? (*b)[i] : 0.0f);
+    sum += d * d;
+  }
+  return sum;
+}
+
+float Kavra::Receptor::centroidDistance(std::vector<SENSOR>& v) {
+  return sensorDistance(&centroid, &v);
+}
+
+#if KAVRA_EDITION != 50
+void Kavra::GoalValue::update(const ValueSet& needs, const ValueSet& deltas) {
+  updateCount += 1;
+  double c = static_cast<double>(updateCount);
+  double down = kavra->LEARNING_DECREASE_VELOCITY;
+  double up = kavra->LEARNING_INCREASE_VELOCITY;
+  size_t n = values.values.size();
+  if (needs.values.size() < n) n = needs.values.size();
+  if (deltas.values.size() < n) n = deltas.values.size();
+  for (size_t i = 0; i < n; i++) {
+    double& g = values.values[i];
+    double need = needs.values[i];
+    double delta = deltas.values[i];
+    if (delta > 0.0 || (delta == 0.0 && need > 0.0)) {
+      g = g - (g / c) * down;
+    } else if (delta < 0.0) {
+      double t = delta + g;
+      if (need != 0.0 || t < 0.0) g = g + (-t / c) * up;
+    }
+  }
+}
+
+void Kavra::Receptor::updateGoalValue() {
+  if (!kavra->LEARN_RECEPTOR_GOAL_VALUE) return;
+  int n = kavra->numNeeds;
+  ValueSet& needs = kavra->goalNeeds;
+  ValueSet& deltas = kavra->goalDeltas;
+  needs.alloc(n);
+  deltas.alloc(n);
+  for (int i = 0; i < n && i < (int)kavra->homeostats.size(); i++) {
+    Homeostat* h = kavra->homeostats[i];
+    needs.values[i] = h->need;
+    deltas.values[i] = h->needDelta;
+    h->needDelta = 0.0;
+  }
+  goals.update(needs, deltas);
+}
+#endif
+
+float Kavra::Receptor::patternDistance(void* a, void* b) {
+  return sensorDistance(static_cast<std::vector<SENSOR>*>(a),
+                        static_cast<std::vector<SENSOR>*>(b));
+}
+
+void Kavra::Receptor::deletePattern(void* pattern) {
+  delete static_cast<std::vector<SENSOR>*>(pattern);
+}
+
+void Kavra::Receptor::savePattern(void* pattern, FILE* fp) {
+  std::vector<SENSOR>* values = static_cast<std::vector<SENSOR>*>(pattern);
+  for (size_t i = 0; i < values->size(); i++) myfwriteFloat(&(*values)[i], fp);
+}
+
+void* Kavra::Receptor::loadPattern(void* kavra, FILE* fp) {
+  int n = static_cast<Kavra*>(kavra)->numSensors;
+  if (n < 0) return NULL;
+  std::vector<SENSOR>* values = new std::vector<SENSOR>(n, 0.0f);
+  for (int i = 0; i < n; i++) {
+    if (myfreadFloat(&(*values)[i], fp) != 1) {
+      delete values;
+      return NULL;
+    }
+  }
+  return values;
+}
+
+void Kavra::Receptor::saveClient(void* client, FILE* fp) {
+  uint64_t id = client != NULL ? static_cast<Receptor*>(client)->id : NULL_ID;
+  myfwriteLongLong(&id, fp);
+}
+
+void* Kavra::Receptor::loadClient(void* kavra, FILE* fp) {
+  uint64_t id = NULL_ID;
+  if (myfreadLongLong(&id, fp) != 1) return NULL;
+  Neuron* n = static_cast<Kavra*>(kavra)->findByID(id);
+  // Only a receptor can be a tree's client.
+  if (n == NULL || n->type != RECEPTOR) return NULL;
+  return n;
+}
