@@ -607,6 +607,19 @@ class Kavra {
   void clearResponseInhibitors();
 #endif
 
+#if KAVRA_EDITION == 50
+  // ---- Graphviz graph. ----
+
+  // The graph without detail, to the file (created or truncated) or, for a
+  // null file name, to standard output; false when the file cannot be
+  // opened. A null title is written as "Network graph".
+  bool dumpNetworkGraph(const char* title, const char* filename);
+  void dumpNetworkGraph(const char* title, bool detail, FILE* fp);
+  // The statements of one neuron and, for a mediator, of the parts it rests
+  // on, for embedding in a graph.
+  void dumpNeuronGraph(uint64_t id, bool detail, FILE* fp);
+#endif
+
   // ---- Needs and goals. ----
 
   NEED getNeed(int needIndex);

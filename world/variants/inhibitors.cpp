@@ -1,0 +1,47 @@
+// Response inhibitors and the goal operation that also sets a periodic need,
+// in the world program's edition.
+//
+// An inhibited response is never chosen by potential in the respond phase
+// (an override still wins). The list holds each response at most once, in
+// the order inhibited; it is saved with the network.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+bool Kavra::inhibitResponse(RESPONSE response) {
+  if (response < 0 || response >= numResponses) return false;
+  if (std::find(responseInhibitors.begin(), responseInhibitors.end(),
+                response) != responseInhibitors.end()) {
+    return true;
+  }
+  responseInhibitors.push_back(response);
+  return true;
+}
+
+void Kavra::clearResponseInhibitors() { responseInhibitors.clear(); }
+
+// Adds the goal and sets the need's periodic need. A need index outside the
+// homeostats ends the process, as the edition's other goal operations do.
+void Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
+                    SENSOR_MODE sensorMode, RESPONSE response, NEED goalValue,
+                    int frequency, NEED periodicNeed) {
+  if (needIndex < 0 || needIndex >= static_cast<int>(homeostats.size())) {
+    fprintf(stderr, "addGoal: need index %d outside 0..%d\n", needIndex,
+            static_cast<int>(homeostats.size()) - 1);
+    abort();
+  }
+  homeostats[needIndex]->addGoal(sensors, sensorMode, response, goalValue,
+                                 frequency, periodicNeed);
+}
+
+void Homeostat::addGoal(std::vector<SENSOR> sensors, SENSOR_MODE sensorMode,
+                        RESPONSE response, NEED goalValue, int frequency,
+                        NEED periodicNeed) {
+  addGoal(sensors, sensorMode, response, goalValue);
+  setPeriodicNeed(frequency, periodicNeed);
+}
