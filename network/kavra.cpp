@@ -44,13 +44,15 @@ int levelPower(int level) { return static_cast<int>(pow(2.0, level)); }
 
 }  // namespace
 
-Kavra::Kavra() {
+// Members that clearVars leaves alone start at 0 rather than unset.
+Kavra::Kavra() : response(0), motiveNormaliser(0.0), eventClock(0) {
   clearVars();
   initParms();
 }
 
 Kavra::Kavra(int numSensors, int numResponses, int numNeeds,
-             RANDOM randomSeed) {
+             RANDOM randomSeed)
+    : response(0), motiveNormaliser(0.0), eventClock(0) {
   clearVars();
   initParms();
   initNet(numSensors, numResponses, numNeeds, randomSeed);
@@ -70,15 +72,12 @@ void Kavra::clearVars() {
   numSensors = 0;
   numResponses = 0;
   numNeeds = 0;
-  response = 0;
   responseOverride = NULL_RESPONSE;
 #if KAVRA_EDITION != 50
   responseOverridePotential = -1.0;
 #else
   responseRandomness = 0.0;
 #endif
-  motiveNormaliser = 0.0;
-  eventClock = 0;
   randomSeed = 4294967295UL;
   nextNeuronId = 0;
 }
