@@ -31,8 +31,7 @@ void Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
                     SENSOR_MODE sensorMode, RESPONSE response, NEED goalValue,
                     int frequency, NEED periodicNeed) {
   if (needIndex < 0 || needIndex >= static_cast<int>(homeostats.size())) {
-    fprintf(stderr, "addGoal: need index %d outside 0..%d\n", needIndex,
-            static_cast<int>(homeostats.size()) - 1);
+    fprintf(stderr, "need index %d out of range\n", needIndex);
     abort();
   }
   homeostats[needIndex]->addGoal(sensors, sensorMode, response, goalValue,
