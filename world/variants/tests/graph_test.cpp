@@ -280,4 +280,40 @@ TEST_F(GraphTest, DotRendersTheGraph) {
   EXPECT_TRUE(dotRenders("digraph Kavra {\n" + neuronGraph(&k, high->id, true) + "}\n"));
 }
 
+// A network that has learned mediators of several levels by cycling.
+TEST(LearnedGraph, DotRendersALearnedNetwork) {
+  if (system("dot -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "Graphviz dot not installed";
+  Kavra k(3, 3, 1, 11);
+  std::vector<Kavra::SENSOR> goal = {2, 0, 1};
+  k.addGoal(0, goal, 0, NULL_RESPONSE, 0.5);
+  std::vector<Kavra::SENSOR> s(3);
+  for (int t = 0; t < 30; t++) {  // a few dozen mediators: dot stays quick
+    s[0] = static_cast<float>(t % 3);
+    s[1] = static_cast<float>((t / 3) % 2);
+    s[2] = static_cast<float>(k.response) / 2;
+    if (t % 7 == 0) k.setNeed(0, 1.0);
+    k.cycle(s);
+  }
+  Kavra::Mediator* top = nullptr;
+  for (Kavra::Mediator* m : k.mediators) {
+    if (top == nullptr || m->level > top->level) top = m;
+  }
+  ASSERT_NE(nullptr, top);
+  ASSERT_GE(top->level, 1);
+
+  const std::string g = networkGraph(&k, "learned", true);
+  // One node statement per neuron and two or three edges per mediator.
+  size_t nodes = 0, edges = 0;
+  const std::string node = "\" [label=\"ID=";
+  for (size_t at = g.find(node); at != std::string::npos; at = g.find(node, at + 1)) nodes++;
+  for (size_t at = g.find(" -> "); at != std::string::npos; at = g.find(" -> ", at + 1)) edges++;
+  EXPECT_EQ(k.receptors.size() + k.motors.size() + k.mediators.size(), nodes);
+  size_t expectedEdges = 0;
+  for (Kavra::Mediator* m : k.mediators) expectedEdges += m->response != nullptr ? 3 : 2;
+  EXPECT_EQ(expectedEdges, edges);
+
+  EXPECT_TRUE(dotRenders(g));
+  EXPECT_TRUE(dotRenders("digraph Kavra {\n" + neuronGraph(&k, top->id, true) + "}\n"));
+}
+
 }  // namespace
