@@ -1,0 +1,351 @@
+// The native methods of the Java class kavra.Kavra.
+//
+// Every entry but the two creation methods takes a handle first, looks the
+// network up and calls one network operation. An empty slot, an unknown
+// handle, a null argument or an array shorter than the network's number of
+// sensors calls nothing and gives the entry's empty-slot value: -1 for int
+// results (0 for cycle), 0.0 for double results, false for boolean results.
+// No entry raises a Java exception; broken preconditions of the network end
+// the process through its assertions.
+#include <jni.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <new>
+#include <vector>
+
+#include "common/kavra_assert.h"
+#include "jni/handle_list.h"
+#include "jni/java_args.h"
+#include "jni/jni_limits.h"
+#include "jni/kavra_Kavra.h"  // generated from the Java class
+#include "jni/named_parameters.h"
+#include "jni/native_file_descriptor.h"
+#include "network/kavra.h"
+
+using kavra_jni::copyMask;
+using kavra_jni::copySensors;
+using kavra_jni::findNetwork;
+using kavra_jni::JavaChars;
+
+namespace {
+
+// The sensor vector handed to cycle; kept between calls so that the cycle
+// path does not allocate.
+thread_local std::vector<Kavra::SENSOR> cycleSensors;
+
+// A sensor mode a goal operation may name: an existing mode, or any mode
+// while none exists (the network then adds its default mode 0 and asserts
+// that mode 0 was asked for).
+bool isGoalMode(Kavra* kavra, jint sensorMode) {
+  return kavra->sensorModes.empty() || kavra->isSensorMode(sensorMode);
+}
+
+}  // namespace
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_createKavra(JNIEnv* env, jobject self,
+                                                    jint numSensors,
+                                                    jint numResponses,
+                                                    jint numNeeds,
+                                                    jint randomSeed) {
+  if (numSensors > kavra_jni::kMaxNetworkCount ||
+      numResponses > kavra_jni::kMaxNetworkCount ||
+      numNeeds > kavra_jni::kMaxNetworkCount) {
+    return -1;
+  }
+  // The seed is sign-extended: -1 is the seed with every bit set.
+  Kavra* kavra = new (std::nothrow)
+      Kavra(numSensors, numResponses, numNeeds,
+            static_cast<RANDOM>(static_cast<int64_t>(randomSeed)));
+  KAVRA_ASSERT(kavra);
+  return kavra_jni::addNetwork(kavra);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_createKavraWithParameters(
+    JNIEnv* env, jobject self, jobjectArray names, jobjectArray values) {
+  return kavra_jni::createFromNamedParameters(env, names, values);
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_dispose(JNIEnv* env, jobject self,
+                                                jint handle) {
+  kavra_jni::disposeNetwork(handle);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_cycle(JNIEnv* env, jobject self,
+                                              jint handle,
+                                              jfloatArray sensors) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return 0;
+  if (!copySensors(env, sensors, kavra->numSensors, cycleSensors)) return 0;
+  return kavra->cycle(cycleSensors);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_addResponse(JNIEnv* env, jobject self,
+                                                    jint handle) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return -1;
+  return kavra->addResponse();
+}
+
+JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getResponsePotential(
+    JNIEnv* env, jobject self, jint handle, jint response) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return 0.0;
+  return kavra->getResponsePotential(response);
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_overrideResponse(JNIEnv* env,
+                                                             jobject self,
+                                                             jint handle,
+                                                             jint response) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return JNI_FALSE;
+  return kavra->overrideResponse(response) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_clearResponseOverride(JNIEnv* env,
+                                                              jobject self,
+                                                              jint handle) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra != nullptr) kavra->clearResponseOverride();
+}
+
+JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getNeed(JNIEnv* env, jobject self,
+                                                   jint handle,
+                                                   jint needIndex) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return 0.0;
+  return kavra->getNeed(needIndex);
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_setNeed(JNIEnv* env, jobject self,
+                                                jint handle, jint needIndex,
+                                                jdouble need) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra != nullptr) kavra->setNeed(needIndex, need);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FIID(
+    JNIEnv* env, jobject self, jint handle, jint needIndex,
+    jfloatArray sensors, jint sensorMode, jint response, jdouble goalValue) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  std::vector<Kavra::SENSOR> values;
+  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+  return kavra->addGoal(needIndex, values, sensorMode, response, goalValue);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FID(
+    JNIEnv* env, jobject self, jint handle, jint needIndex,
+    jfloatArray sensors, jint sensorMode, jdouble goalValue) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  std::vector<Kavra::SENSOR> values;
+  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+  return kavra->addGoal(needIndex, values, sensorMode, goalValue);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FII(
+    JNIEnv* env, jobject self, jint handle, jint needIndex,
+    jfloatArray sensors, jint sensorMode, jint response) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  std::vector<Kavra::SENSOR> values;
+  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+  // -1 asks for a goal whatever its response.
+  if (response == -1) return kavra->findGoal(needIndex, values, sensorMode);
+  return kavra->findGoal(needIndex, values, sensorMode, response);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FI(
+    JNIEnv* env, jobject self, jint handle, jint needIndex,
+    jfloatArray sensors, jint sensorMode) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  std::vector<Kavra::SENSOR> values;
+  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+  return kavra->findGoal(needIndex, values, sensorMode);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_getNumGoals(JNIEnv* env, jobject self,
+                                                    jint handle,
+                                                    jint needIndex) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return -1;
+  return kavra->getNumGoals(needIndex);
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_isGoalEnabled(JNIEnv* env,
+                                                          jobject self,
+                                                          jint handle,
+                                                          jint needIndex,
+                                                          jint goalIndex) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return JNI_FALSE;
+  return kavra->isGoalEnabled(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_enableGoal(JNIEnv* env,
+                                                       jobject self,
+                                                       jint handle,
+                                                       jint needIndex,
+                                                       jint goalIndex) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return JNI_FALSE;
+  return kavra->enableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_disableGoal(JNIEnv* env,
+                                                        jobject self,
+                                                        jint handle,
+                                                        jint needIndex,
+                                                        jint goalIndex) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return JNI_FALSE;
+  return kavra->disableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_removeGoal(JNIEnv* env,
+                                                       jobject self,
+                                                       jint handle,
+                                                       jint needIndex,
+                                                       jint goalIndex) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return JNI_FALSE;
+  return kavra->removeGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_load__ILjava_lang_String_2(
+    JNIEnv* env, jobject self, jint handle, jstring fileName) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+  JavaChars name(env, fileName);
+  const char* str = name.chars();
+  KAVRA_ASSERT(str);
+  return kavra->load(str) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_load__ILkavra_NativeFileDescriptor_2(
+    JNIEnv* env, jobject self, jint handle, jobject fd) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return JNI_FALSE;
+  FILE* stream = kavra_jni::descriptorStream(env, fd);
+  if (stream == nullptr) return JNI_FALSE;
+  return kavra->load(stream) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_save__ILjava_lang_String_2(
+    JNIEnv* env, jobject self, jint handle, jstring fileName) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+  JavaChars name(env, fileName);
+  const char* str = name.chars();
+  KAVRA_ASSERT(str);
+  return kavra->save(str) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_save__ILkavra_NativeFileDescriptor_2(
+    JNIEnv* env, jobject self, jint handle, jobject fd) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return JNI_FALSE;
+  FILE* stream = kavra_jni::descriptorStream(env, fd);
+  if (stream == nullptr) return JNI_FALSE;
+  return kavra->save(stream) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_clearWorkingMemory(JNIEnv* env,
+                                                           jobject self,
+                                                           jint handle) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra != nullptr) kavra->clearWorkingMemory();
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_clearLongTermMemory(JNIEnv* env,
+                                                            jobject self,
+                                                            jint handle) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra != nullptr) kavra->clearLongTermMemory();
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_clear(JNIEnv* env, jobject self,
+                                              jint handle) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra != nullptr) kavra->clear();
+}
+
+JNIEXPORT jboolean JNICALL Java_kavra_Kavra_print_1jni(JNIEnv* env,
+                                                       jobject self,
+                                                       jint handle,
+                                                       jstring fileName) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+  JavaChars name(env, fileName);
+  if (name.chars() == nullptr) return JNI_FALSE;
+  if (strcmp(name.chars(), "stdout") == 0) {
+    kavra->print(stdout);
+    return JNI_TRUE;
+  }
+  FILE* out = fopen(name.chars(), "w");
+  if (out == nullptr) return JNI_FALSE;
+  kavra->print(out);
+  fclose(out);
+  return JNI_TRUE;
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3Z(JNIEnv* env,
+                                                            jobject self,
+                                                            jint handle,
+                                                            jbooleanArray mask) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return -1;
+  std::vector<bool> flags;
+  if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
+  return kavra->addSensorMode(flags);
+}
+
+JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3ZF(
+    JNIEnv* env, jobject self, jint handle, jbooleanArray mask,
+    jfloat resolution) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr) return -1;
+  std::vector<bool> flags;
+  if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
+  return kavra->addSensorMode(flags, resolution);
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventInterval(
+    JNIEnv* env, jobject self, jint handle, jint level, jint index,
+    jint interval, jfloat weight) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || level < 0 || index < 0) return;
+  if (static_cast<size_t>(level) >= kavra->effectEventIntervals.size() ||
+      static_cast<size_t>(level) >= kavra->effectEventIntervalWeights.size()) {
+    return;
+  }
+  std::vector<uint64_t>& intervals = kavra->effectEventIntervals[level];
+  std::vector<double>& weights = kavra->effectEventIntervalWeights[level];
+  if (static_cast<size_t>(index) >= intervals.size() ||
+      static_cast<size_t>(index) >= weights.size()) {
+    return;
+  }
+  // The interval is sign-extended; the row's weights are not renormalised.
+  intervals[index] = static_cast<uint64_t>(static_cast<int64_t>(interval));
+  weights[index] = static_cast<double>(weight);
+}
+
+JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventIntervals(
+    JNIEnv* env, jobject self, jint handle, jint level, jint count) {
+  Kavra* kavra = findNetwork(handle);
+  if (kavra == nullptr || level < 0 || count < 0) return;
+  if (static_cast<size_t>(level) >= kavra->effectEventIntervals.size() ||
+      level > kavra_jni::kMaxMediatorLevel ||
+      count > kavra_jni::kMaxEffectEventIntervals) {
+    return;
+  }
+  std::vector<uint64_t>& intervals = kavra->effectEventIntervals[level];
+  intervals.assign(static_cast<size_t>(count),
+                   static_cast<uint64_t>(static_cast<int>(pow(2.0, level))));
+  kavra->initEffectEventIntervalWeights();
+}
