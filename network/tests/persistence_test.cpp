@@ -1,0 +1,548 @@
+// Network files: layout, round trips of a network that has learned, and
+// loading of truncated, damaged and foreign files.
+#include <dirent.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+namespace {
+
+std::string SaveBytes(Kavra& net) {
+  char* buf = NULL;
+  size_t len = 0;
+  FILE* fp = open_memstream(&buf, &len);
+  bool ok = net.save(fp);
+  fclose(fp);
+  std::string bytes(buf, len);
+  free(buf);
+  EXPECT_TRUE(ok);
+  return bytes;
+}
+
+bool LoadBytes(Kavra& net, const std::string& bytes) {
+  // fmemopen refuses an empty buffer; an empty temporary file is the same.
+  FILE* fp = bytes.empty() ? tmpfile() : fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  bool ok = net.load(fp);
+  fclose(fp);
+  return ok;
+}
+
+std::string Dump(Kavra& net) {
+  char* buf = NULL;
+  size_t len = 0;
+  FILE* fp = open_memstream(&buf, &len);
+  net.printBrief(fp);
+  fclose(fp);
+  std::string text(buf, len);
+  free(buf);
+  return text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  FILE* fp = fopen(path.c_str(), "rb");
+  if (fp == NULL) return bytes;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), fp)) > 0) bytes.append(buf, n);
+  fclose(fp);
+  return bytes;
+}
+
+template <typename T>
+T At(const std::string& bytes, size_t offset) {
+  T v;
+  memcpy(&v, bytes.data() + offset, sizeof(v));
+  return v;
+}
+
+template <typename T>
+void Put(std::string* bytes, size_t offset, T v) {
+  memcpy(&(*bytes)[offset], &v, sizeof(v));
+}
+
+// A small world for a network to live in: four sensors show one of six
+// places; a response moves to another place, now and then the world jumps.
+class World {
+ public:
+  explicit World(uint32_t seed) : rng_(seed), place_(0) {}
+
+  std::vector<float>& sense() {
+    static const float kPlaces[6][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0},
+                                        {0, 0, 1, 0}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    sensors_.assign(kPlaces[place_], kPlaces[place_] + 4);
+    return sensors_;
+  }
+  void act(int response) {
+    place_ = rng_() % 8 == 0 ? static_cast<int>(rng_() % 6) : (place_ + response + 1) % 6;
+  }
+  int place() const { return place_; }
+
+ private:
+  std::mt19937 rng_;
+  int place_;
+  std::vector<float> sensors_;
+};
+
+// One step of the world with `net` as its creature; needs rise every 40
+// steps so that the goals keep driving.
+int Step(Kavra& net, World& world, int t) {
+  if (t % 40 == 0) {
+    net.setNeed(0, 1.0);
+    net.setNeed(1, 0.5 + 0.5 * ((t / 40) % 2));
+  }
+  int r = net.cycle(world.sense());
+  world.act(r);
+  return r;
+}
+
+// A network of two sensor modes with goals on both needs.
+std::unique_ptr<Kavra> NewCreature() {
+  std::unique_ptr<Kavra> net(new Kavra(4, 3, 2, 17));
+  net->RESPONSE_RANDOMNESS = 0.2;
+  net->MAX_MEDIATORS = 60;
+  net->LEARN_RECEPTOR_GOAL_VALUE = true;
+  std::vector<bool> all(4, true);
+  std::vector<bool> firstTwo = {true, true, false, false};
+  net->addSensorMode(all);
+  net->addSensorMode(firstTwo);
+  std::vector<float> food = {0, 0, 1, 0};
+  std::vector<float> water = {0, 1, 1, 1};
+  net->addGoal(0, food, 0, 1, 0.8);
+  net->addGoal(1, water, 0, 0.6);
+  return net;
+}
+
+std::unique_ptr<Kavra> Trained(World* world, int cycles) {
+  std::unique_ptr<Kavra> net = NewCreature();
+  for (int t = 0; t < cycles; t++) Step(*net, *world, t);
+  return net;
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST(NetworkFileTest, FreshNetworkLayout) {
+  Kavra net(2, 3, 1, 5);
+  std::string bytes = SaveBytes(net);
+
+  EXPECT_EQ(10, At<int32_t>(bytes, 0));
+  std::string banner = "@(#) Kavra format 10";
+  EXPECT_EQ(banner, bytes.substr(4, banner.size()));
+  EXPECT_EQ(std::string(40 - banner.size(), '\0'), bytes.substr(4 + banner.size(), 40 - banner.size()));
+  EXPECT_EQ(0.05, At<double>(bytes, 44));        // MIN_ENABLEMENT
+  EXPECT_EQ(10.0, At<double>(bytes, 44 + 7 * 8));  // UTILITY_ASYMPTOTE
+  EXPECT_EQ(2, At<int32_t>(bytes, 108));         // DEFAULT_MAX_LEARNING_...
+  EXPECT_EQ(3, At<int32_t>(bytes, 108 + 3 * 4));  // MAX_MEDIATOR_LEVEL
+  EXPECT_EQ(0.0f, At<float>(bytes, 132));
+  EXPECT_EQ(2, At<int32_t>(bytes, 136));
+  EXPECT_EQ(0, bytes[140]);
+
+  // 4 rows of 3 intervals, 12 weights, 4 maximum intervals.
+  size_t at = 141;
+  for (int level = 0; level < 4; level++) {
+    EXPECT_EQ(3, At<int32_t>(bytes, at));
+    for (int k = 0; k < 3; k++) EXPECT_EQ((k + 1u) << level, At<uint64_t>(bytes, at + 4 + 8 * k));
+    at += 4 + 3 * 8;
+  }
+  EXPECT_DOUBLE_EQ(6.0 / 11.0, At<double>(bytes, at));
+  at += 12 * 8;
+  for (int level = 0; level < 4; level++) EXPECT_EQ(1u << level, At<uint64_t>(bytes, at + 8 * level));
+  at += 4 * 8;
+
+  EXPECT_EQ(2, At<int32_t>(bytes, at));
+  EXPECT_EQ(3, At<int32_t>(bytes, at + 4));
+  EXPECT_EQ(1, At<int32_t>(bytes, at + 8));
+  EXPECT_EQ(5u, At<uint64_t>(bytes, at + 12));
+  at += 20;
+  EXPECT_EQ(0, At<int32_t>(bytes, at));  // no sensor modes
+  at += 4 + 624 * 8 + 4;                 // generator state
+  at += 2 * 4 + 4 + 8;                   // sensors, response, event clock
+  for (int list = 0; list < 4; list++) EXPECT_EQ(0, At<int32_t>(bytes, at + 4 * list));
+  at += 16;
+  EXPECT_EQ(0, At<int32_t>(bytes, at));  // no receptors
+  at += 4;
+  // Three motor records: identifier, type, ..., response.
+  const size_t kMotorRecord = 8 + 4 + 8 + 8 + 4 + 8 + 8 + 8 + 1 + 4 + 4;
+  for (uint64_t m = 0; m < 3; m++) {
+    EXPECT_EQ(m, At<uint64_t>(bytes, at));
+    EXPECT_EQ(MOTOR, At<int32_t>(bytes, at + 8));
+    EXPECT_EQ(static_cast<int32_t>(m), At<int32_t>(bytes, at + kMotorRecord - 4));
+    at += kMotorRecord;
+  }
+  EXPECT_EQ(0, At<int32_t>(bytes, at));  // no mediators
+  at += 4;
+  EXPECT_EQ(0, At<int32_t>(bytes, at + 8));  // the homeostat's need index
+  at += 8 + 4 + 8 + 8 + 4 + 4 + 4;
+  EXPECT_EQ(0, At<int32_t>(bytes, at));  // no trees
+  EXPECT_EQ(at + 4, bytes.size());
+}
+
+TEST(NetworkFileTest, LoadTakesCountsAndIdentifiersFromTheFile) {
+  Kavra fresh(2, 3, 1, 5);
+  Kavra other(5, 1, 2, 9);
+  ASSERT_TRUE(LoadBytes(other, SaveBytes(fresh)));
+  EXPECT_EQ(2, other.numSensors);
+  EXPECT_EQ(3, other.numResponses);
+  EXPECT_EQ(1, other.numNeeds);
+  EXPECT_EQ(3u, other.nextNeuronId);
+  EXPECT_EQ(SaveBytes(fresh), SaveBytes(other));
+
+  std::vector<bool> mask(2, true);
+  fresh.addSensorMode(mask);
+  std::vector<float> a = {0.0f, 1.0f};
+  std::vector<float> b = {1.0f, 0.0f};
+  EXPECT_EQ(3u, fresh.newReceptor(a, 0)->id);
+  EXPECT_EQ(4u, fresh.newReceptor(b, 0)->id);
+  ASSERT_TRUE(LoadBytes(other, SaveBytes(fresh)));
+  EXPECT_EQ(5u, other.nextNeuronId);
+  std::vector<float> c = {1.0f, 1.0f};
+  EXPECT_EQ(5u, other.newReceptor(c, 0)->id);
+  EXPECT_EQ(other.receptors[1], other.findByID(4));
+}
+
+TEST(NetworkFileTest, WrongFormatIsRefusedWithItsNumber) {
+  Kavra source(2, 3, 1, 5);
+  std::string bytes = SaveBytes(source);
+  Put<int32_t>(&bytes, 0, 8);
+  Kavra target(3, 1, 1, 7);
+  std::string before = SaveBytes(target);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadBytes(target, bytes));
+  EXPECT_EQ("File format 8 is incompatible with expected format 10\n",
+            testing::internal::GetCapturedStderr());
+  EXPECT_EQ(before, SaveBytes(target));
+}
+
+TEST(NetworkFileTest, StreamFormsLeaveTheStreamAfterTheNetwork) {
+  World world(3);
+  std::unique_ptr<Kavra> net = Trained(&world, 50);
+  FILE* fp = tmpfile();
+  int32_t marker = 0x4b415652;
+  fwrite(&marker, sizeof(marker), 1, fp);
+  ASSERT_TRUE(net->save(fp));
+  fwrite(&marker, sizeof(marker), 1, fp);
+  rewind(fp);
+  int32_t read = 0;
+  ASSERT_EQ(1u, fread(&read, sizeof(read), 1, fp));
+  Kavra loaded;
+  ASSERT_TRUE(loaded.load(fp));
+  read = 0;
+  ASSERT_EQ(1u, fread(&read, sizeof(read), 1, fp));
+  EXPECT_EQ(marker, read);
+  fclose(fp);
+}
+
+// ------------------------------------------------------------ round trip
+
+TEST(NetworkFileTest, LearnedNetworkContinuesExactlyAfterLoading) {
+  World world(11);
+  std::unique_ptr<Kavra> original = Trained(&world, 3000);
+  ASSERT_FALSE(original->mediators.empty());
+  size_t events = 0;
+  for (auto& list : original->learningEvents) events += list.size();
+  EXPECT_GT(events, 0u);
+  EXPECT_GT(original->receptors.size(), 6u);
+  EXPECT_EQ(2, original->getNumGoals(0) + original->getNumGoals(1));
+
+  std::string bytes = SaveBytes(*original);
+  Kavra loaded(1, 1, 1, 1);
+  ASSERT_TRUE(LoadBytes(loaded, bytes));
+  EXPECT_EQ(bytes, SaveBytes(loaded));
+  EXPECT_EQ(Dump(*original), Dump(loaded));
+  // The identifier counter is not stored: a loaded network continues one
+  // past its largest identifier. Give the original the same counter, which
+  // changes no behaviour, so that the next files can be compared whole.
+  EXPECT_LE(loaded.nextNeuronId, original->nextNeuronId);
+  original->nextNeuronId = loaded.nextNeuronId;
+
+  World twin = world;
+  for (int t = 3000; t < 3500; t++) {
+    int expected = Step(*original, world, t);
+    ASSERT_EQ(expected, Step(loaded, twin, t)) << "cycle " << t;
+  }
+  EXPECT_EQ(SaveBytes(*original), SaveBytes(loaded));
+}
+
+TEST(NetworkFileTest, SaveAndLoadByName) {
+  World world(5);
+  std::unique_ptr<Kavra> net = Trained(&world, 200);
+  char dir[] = "/tmp/kavra_net_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  std::string path = std::string(dir) + "/net.kav";
+  ASSERT_TRUE(net->save(path.c_str()));
+  EXPECT_EQ(SaveBytes(*net), ReadFile(path));
+  Kavra loaded;
+  ASSERT_TRUE(loaded.load(path.c_str()));
+  EXPECT_EQ(SaveBytes(*net), SaveBytes(loaded));
+
+  // Saving again replaces the file in place and keeps its mode.
+  ASSERT_EQ(0, chmod(path.c_str(), 0640));
+  Step(*net, world, 200);
+  ASSERT_TRUE(net->save(path.c_str()));
+  EXPECT_EQ(SaveBytes(*net), ReadFile(path));
+  struct stat st;
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+
+  std::string missing = std::string(dir) + "/none/net.kav";
+  EXPECT_FALSE(net->save(missing.c_str()));
+  EXPECT_FALSE(loaded.load(missing.c_str()));
+  unlink(path.c_str());
+  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST(NetworkFileTest, SaveReportsWriteErrors) {
+  Kavra net(2, 3, 1, 5);
+  FILE* full = fopen("/dev/full", "wb");
+  ASSERT_NE(nullptr, full);
+  EXPECT_FALSE(net.save(full));
+  fclose(full);
+  EXPECT_FALSE(net.save("/dev/full"));
+  struct stat st;
+  ASSERT_EQ(0, stat("/dev/full", &st));
+  EXPECT_TRUE(S_ISCHR(st.st_mode));  // written to, never replaced
+
+  Kavra noNet;
+  FILE* fp = tmpfile();
+  EXPECT_FALSE(noNet.save(fp));
+  fclose(fp);
+}
+
+TEST(NetworkFileTest, SaveRefusesTablesTheFileCannotHold) {
+  Kavra net(2, 3, 1, 5);
+  net.effectEventIntervals[1].push_back(8);  // no weight for it
+  FILE* fp = tmpfile();
+  EXPECT_FALSE(net.save(fp));
+  EXPECT_EQ(0, ftell(fp));
+  fclose(fp);
+}
+
+// Saves a learned network to `path` under a file-size limit that stops the
+// write half way; exits 0 when the save failed, the file at `path` still
+// holds `good` and nothing else was left in `dir`.
+void SaveUnderSizeLimit(const std::string& dir, const std::string& path, const std::string& good) {
+  World world(9);
+  std::unique_ptr<Kavra> big = Trained(&world, 300);
+  struct rlimit limit;
+  limit.rlim_cur = limit.rlim_max = good.size() + 100;
+  signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  bool saved = big->save(path.c_str());
+  int entries = 0;
+  DIR* d = opendir(dir.c_str());
+  while (struct dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+  closedir(d);
+  exit(!saved && ReadFile(path) == good && entries == 1 ? 0 : 1);
+}
+
+// A save that fails half way leaves the good file that was there and no
+// temporary file beside it.
+TEST(NetworkFileTest, FailedSaveKeepsTheOldFile) {
+  char dir[] = "/tmp/kavra_net_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  std::string path = std::string(dir) + "/net.kav";
+  Kavra small(2, 3, 1, 5);
+  ASSERT_TRUE(small.save(path.c_str()));
+  std::string good = ReadFile(path);
+  EXPECT_EXIT(SaveUnderSizeLimit(dir, path, good), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(good, ReadFile(path));
+  unlink(path.c_str());
+  rmdir(dir);
+}
+
+// ---------------------------------------------------------- bad input
+
+// A network with state in every part, into which bad files are loaded; it
+// must come out of every failed load as it went in.
+class BadFileTest : public ::testing::Test {
+ protected:
+  BadFileTest() : world_(21) {
+    source_ = Trained(&world_, 400);
+    target_ = Trained(&world_, 30);
+    before_ = SaveBytes(*target_);
+  }
+
+  void ExpectRefused(const std::string& bytes, const std::string& what) {
+    EXPECT_FALSE(LoadBytes(*target_, bytes)) << what;
+    EXPECT_EQ(before_, SaveBytes(*target_)) << what;
+  }
+
+  World world_;
+  std::unique_ptr<Kavra> source_;
+  std::unique_ptr<Kavra> target_;
+  std::string before_;
+};
+
+TEST_F(BadFileTest, TruncatedAtEveryLength) {
+  std::string bytes = SaveBytes(*source_);
+  for (size_t len = 0; len < bytes.size(); len++) {
+    ASSERT_FALSE(LoadBytes(*target_, bytes.substr(0, len))) << "length " << len;
+  }
+  EXPECT_EQ(before_, SaveBytes(*target_));
+  EXPECT_TRUE(LoadBytes(*target_, bytes));
+}
+
+// Damage across the file (every byte of the head, every third byte after
+// it): the load is refused and changes nothing, or the damage hit a plain
+// value and the network loads and runs.
+TEST_F(BadFileTest, DamagedAnywhere) {
+  std::string bytes = SaveBytes(*source_);
+  Kavra net(4, 3, 2, 17);
+  const std::string fresh = SaveBytes(net);
+  size_t loaded = 0;
+  for (size_t at = 0; at < bytes.size(); at += at < 1024 ? 1 : 3) {
+    std::string damaged = bytes;
+    damaged[at] = static_cast<char>(damaged[at] ^ (at % 7 == 0 ? 0x80 : 0x5a));
+    if (at < sizeof(int32_t)) testing::internal::CaptureStderr();  // the format message
+    bool ok = LoadBytes(net, damaged);
+    if (at < sizeof(int32_t)) testing::internal::GetCapturedStderr();
+    if (!ok) {
+      ASSERT_EQ(fresh, SaveBytes(net)) << "byte " << at;
+      continue;
+    }
+    loaded++;
+    World world(at);
+    for (int t = 0; t < 2; t++) Step(net, world, t);
+    ASSERT_TRUE(LoadBytes(net, fresh));
+  }
+  EXPECT_GT(loaded, 0u);
+  EXPECT_LT(loaded, bytes.size() / 3);
+}
+
+// Counts and parameters in the head of a fresh network's file, by offset.
+TEST_F(BadFileTest, DamagedCountsAndParameters) {
+  Kavra fresh(2, 3, 1, 5);
+  const std::string good = SaveBytes(fresh);
+  const size_t kCounts = 381;  // numSensors, numResponses, numNeeds
+  const size_t kLists = kCounts + 20 + 4 + 4996 + 8 + 4 + 8;
+  struct Case {
+    const char* what;
+    size_t offset;
+    int32_t value;
+  } cases[] = {
+      {"MAX_MEDIATOR_LEVEL -1", 120, -1},
+      {"MAX_MEDIATOR_LEVEL huge", 120, INT32_MAX},
+      {"MAX_MEDIATOR_LEVEL above the tables", 120, 4},
+      {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL -1", 124, -1},
+      {"MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL 5", 128, 5},
+      {"interval row length", 141, 1000000},
+      {"interval row length negative", 141, -3},
+      {"numSensors 0", kCounts, 0},
+      {"numSensors huge", kCounts, INT32_MAX},
+      {"numResponses -1", kCounts + 4, -1},
+      {"numResponses huge", kCounts + 4, 100000000},
+      {"numNeeds 0", kCounts + 8, 0},
+      {"numNeeds huge", kCounts + 8, INT32_MAX},
+      {"sensor mode count", kCounts + 20, 1},
+      {"response", kLists - 12, 3},
+      {"learning events count", kLists, INT32_MAX},
+      {"learning events negative", kLists + 12, -1},
+      {"receptor count", kLists + 16, 1000},
+  };
+  ASSERT_EQ(2, At<int32_t>(good, kCounts));
+  ASSERT_EQ(0, At<int32_t>(good, kLists - 12));
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    Put<int32_t>(&bytes, c.offset, c.value);
+    ExpectRefused(bytes, c.what);
+  }
+}
+
+// Damage that a save writes faithfully: the network is changed in memory,
+// saved, and restored.
+TEST_F(BadFileTest, DamagedRecords) {
+  Kavra& net = *source_;
+  ASSERT_GE(net.receptors.size(), 3u);
+  Kavra::Receptor* r = NULL;  // a receptor of mode 0 with mediators on it
+  for (Kavra::Receptor* c : net.receptors) {
+    if (c->sensorMode == 0 && !c->notifyList.empty() && !c->superSensorModes.empty()) r = c;
+  }
+  ASSERT_NE(nullptr, r);
+  Kavra::Receptor* other = net.receptors[0] == r ? net.receptors[1] : net.receptors[0];
+  Kavra::Mediator* m = NULL;  // a mediator with a response and an enabling
+  for (Kavra::Mediator* c : net.mediators) {
+    if (c->response != NULL && c->effectEnablings.size() + c->responseEnablings.size() > 0) m = c;
+  }
+  ASSERT_NE(nullptr, m);
+  Kavra::EnablingSet& set = m->effectEnablings.size() > 0 ? m->effectEnablings : m->responseEnablings;
+  Kavra::Mediator* top = NULL;  // a mediator of level 1 or more
+  for (Kavra::Mediator* c : net.mediators) {
+    if (c->level > 0) top = c;
+  }
+  ASSERT_NE(nullptr, top);
+  ASSERT_FALSE(net.learningEvents[0].empty());
+
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::function<void()> repair;
+  };
+  std::vector<Case> cases;
+  auto swapIn = [&cases](const char* what, auto* field, auto value) {
+    auto saved = *field;
+    cases.push_back({what, [=] { *field = value; }, [=] { *field = saved; }});
+  };
+  swapIn("receptor sensor mode", &r->sensorMode, 2);
+  swapIn("receptor sensor mode negative", &r->sensorMode, -1);
+  swapIn("receptor of the other mode's tree", &r->sensorMode, 1);
+  swapIn("receptor type", &r->type, static_cast<int>(MEDIATOR));
+  swapIn("duplicate identifier", &r->id, other->id);
+  swapIn("no identifier", &r->id, Kavra::NULL_ID);
+  swapIn("motor response", &net.motors[1]->response, 2);
+  swapIn("mediator type", &m->type, static_cast<int>(RECEPTOR));
+  swapIn("mediator level", &m->level, m->level + 1);
+  swapIn("mediator level above its parts", &top->level, top->level + 1);
+  swapIn("mediator level negative", &top->level, -1);
+  swapIn("mediator cause is a motor", &m->cause, static_cast<Kavra::Neuron*>(net.motors[0]));
+  swapIn("mediator without its response", &m->response, static_cast<Kavra::Motor*>(NULL));
+  swapIn("enabling timer", &set.enablings[0]->timerIndex, 3);
+  swapIn("enabling timer unset", &set.enablings[0]->timerIndex, -1);
+  swapIn("notify event type", &r->notifyList[0]->eventType, static_cast<Kavra::EVENT_TYPE>(7));
+  swapIn("notify entry of another role", &r->notifyList[0]->eventType,
+         r->notifyList[0]->eventType == Kavra::CAUSE_EVENT ? Kavra::EFFECT_EVENT
+                                                          : Kavra::CAUSE_EVENT);
+  swapIn("notify entry for another mediator", &r->notifyList[0]->mediator, top);
+  swapIn("learning event of a mediator in list 0", &net.learningEvents[0][0]->neuron,
+         static_cast<Kavra::Neuron*>(m));
+  swapIn("goal count of a neuron", &other->goals.values.values, std::vector<double>(3, 0.0));
+  swapIn("mode index", &net.sensorModes[1]->mode, 0);
+  swapIn("mode subset out of range", &net.sensorModes[1]->subsets, std::vector<int>{2});
+  swapIn("mode subset that does not contain it", &net.sensorModes[0]->subsets,
+         std::vector<int>{1});
+  swapIn("mask length", &net.sensorModes[0]->mask, std::vector<bool>(5, true));
+  swapIn("response chosen", &net.response, 3);
+  swapIn("homeostat need index", &net.homeostats[1]->needIndex, 0);
+  swapIn("receptor link without its pair", &other->subSensorModes,
+         std::vector<Kavra::Receptor*>{r});
+  swapIn("centroid that is not the tree's pattern", &r->centroid,
+         std::vector<float>{9.0f, 9.0f, 9.0f, 9.0f});
+
+  for (Case& c : cases) {
+    c.damage();
+    std::string bytes = SaveBytes(net);
+    c.repair();
+    ExpectRefused(bytes, c.what);
+  }
+  // Repaired, the source loads again.
+  EXPECT_TRUE(LoadBytes(*target_, SaveBytes(net)));
+}
+
+}  // namespace
