@@ -529,10 +529,16 @@ void RDtree::search(SrchCtl* srchCtl, RDnode* query) {
       }
 
       if (t->best != NULL) {
-        // The bound of a level's entry is read only by the scan of the level
-        // below, after that level has set it again; setting this level's
-        // entry alone is therefore the same as setting every level down to 0.
+        // A level's entry bound is read only by the level below, after that
+        // level has set it again from its own best, so setting this level's
+        // entry alone is the same as setting every level down to 0. When this
+        // level neither scanned nor changed its bound, every level below
+        // sees exactly what it saw in the last pass and would change
+        // nothing, so the pass ends here: a pass costs the levels that
+        // change, not the depth of the stack.
+        bool unchanged = !scan && e->bound == t->best->bound;
         e->bound = t->best->bound;
+        if (unchanged) break;
       } else {
         e->state = CLOSED;
         srchCtl->srchStkIdx = j - 1;

@@ -24,6 +24,22 @@ static bool nothrowShouldFail() {
   return false;
 }
 
+// Every allocation is counted, to show which paths allocate.
+static long g_allocations = 0;
+
+void* operator new(std::size_t n) {
+  g_allocations++;
+  void* p = malloc(n == 0 ? 1 : n);
+  if (p == nullptr) abort();
+  return p;
+}
+
+// Plain malloc and free beneath: the warning does not know they pair with
+// the replacements above.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { free(p); }
+void operator delete(void* p, std::size_t) noexcept { free(p); }
+
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   if (nothrowShouldFail()) return nullptr;
   return ::operator new(n);
@@ -467,19 +483,33 @@ TEST_F(RDtreeTest, NullDeleteFunctionLeavesPatternsToTheOwner) {
   EXPECT_EQ(owned[2], 15);  // the owner's storage is intact
 }
 
-TEST_F(RDtreeTest, SteadySearchDoesNotGrowItsStorage) {
+TEST_F(RDtreeTest, RepeatedSearchesDoNotAllocate) {
   RDtree t(absDistance, deleteFloat);
-  fill(&t, {1, 2, 3, 4, 5});
-  std::vector<Result> r;
-  callsOf(&t, 2.2f, 1, -1, &r);
-  for (int i = 0; i < 100; i++) {
-    float q = static_cast<float>(i % 7);
-    RDtree::RDsearch* s = t.search(&q, 1, -1);
-    ASSERT_NE(s, nullptr);
-    delete s;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> u(0, 100);
+  std::vector<float> v;
+  for (int i = 0; i < 500; i++) v.push_back(u(rng));
+  fill(&t, v);
+  float q = 0;
+  for (int i = 0; i < 50; i++) {  // the first searches set up the storage
+    q = u(rng);
+    delete t.search(&q, 1, -1);
   }
-  EXPECT_EQ(t.searchWorkBlocks(), 1);
-  EXPECT_EQ(t.srchStkSize, 32);
+  const int blocks = t.searchWorkBlocks();
+  const int stack = t.srchStkSize;
+  long before = g_allocations;
+  float checksum = 0;
+  for (int i = 0; i < 1000; i++) {
+    q = u(rng);
+    RDtree::RDsearch* r = t.search(&q, 1, -1);
+    ASSERT_NE(r, nullptr);
+    checksum += r->distance;
+    delete r;
+  }
+  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_LT(checksum / 1000, 1.0f);  // the results are near neighbours
+  EXPECT_EQ(t.searchWorkBlocks(), blocks);
+  EXPECT_EQ(t.srchStkSize, stack);
 }
 
 // Allocation checks, each with the text the process reports.
