@@ -500,7 +500,7 @@ class Kavra {
   ValueSet driveNeeds;
   std::deque<MotiveAccum> driveWork;  // one record per propagation depth
   std::vector<char> goalBlocks;
-  std::vector<double> responseWeights;
+  std::vector<double> responseWeightTable;
 
   // ---- Construction and net building. ----
 

@@ -1,0 +1,369 @@
+// Drive phase: needs become motives. Every neuron with goal values seeds a
+// record of the expected change of the needs that travels backward from
+// effects to the mediators that lead to them and on to their causes and
+// responses, weakened at each step by the mediators' enablements. A
+// neuron's motive is the largest need reduction any seed leaves at it.
+//
+// The records are passed by value in concept; here each propagation depth
+// owns one reusable record of the network's driveWork, so a step copies
+// into storage that is already there instead of allocating.
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+namespace {
+
+const double kNone = 0.0001;  // propagation and improvement threshold
+
+typedef Kavra::MotiveAccum MotiveAccum;
+typedef Kavra::Neuron Neuron;
+typedef Kavra::Mediator Mediator;
+typedef Kavra::Notify Notify;
+
+// The reusable record of a depth, made when the propagation first gets
+// that deep. A deque keeps the records of shallower depths in place.
+MotiveAccum& workAt(Kavra* k, size_t depth) {
+  while (k->driveWork.size() <= depth) k->driveWork.emplace_back();
+  return k->driveWork[depth];
+}
+
+// Weight of a notify entry's mediator in n's drive weights. When n plays
+// one role in that mediator the list has one entry for it, and the weight
+// is that entry's own; otherwise the map holds the last entry's.
+double notifyWeight(Neuron* n, Notify* entry) {
+  Mediator* m = entry->mediator;
+  int roles = (m->cause == n) + (m->response == n) + (m->effect == n);
+  if (roles > 1) return n->driveWeights.get(m);
+  if (entry->eventType != Kavra::EFFECT_EVENT) return 0.0;
+  double rest = n->type == MEDIATOR
+                    ? 1.0 - static_cast<Mediator*>(n)->effectiveEnablement
+                    : 1.0;
+  return (1.0 - m->effectiveEnablingWeight) * rest;
+}
+
+// Accepts the record at n unless an earlier record of the same seed was
+// as good; the first record of a seed is always accepted.
+bool accept(Neuron* n, MotiveAccum& accum) {
+  if (n->motiveWorkValid) {
+    double v = accum.needReduction();
+    if (!(v >= kNone && v - n->motiveWork.needReduction() > kNone)) {
+      return false;
+    }
+  }
+  n->motiveWorkValid = true;
+  n->motiveWork.takeDelta(accum);
+  return true;
+}
+
+bool isSubsumed(Neuron* n) {
+#if KAVRA_EDITION == 50
+  (void)n;
+  return false;  // this edition has no subsumption
+#else
+  return n->type == MEDIATOR && static_cast<Mediator*>(n)->goalValueSubsumed();
+#endif
+}
+
+void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth);
+
+// `accum` belongs to this call; the records of the neighbours go to depth.
+void driveAt(Neuron* n, MotiveAccum& accum, size_t depth) {
+  if (!accum.visit(n)) return;
+  if (!isSubsumed(n)) accum.addGoals(n->goals.values);
+  if (!accept(n, accum)) return;
+  if (n->type == MOTOR) return;
+
+  Kavra* k = n->kavra;
+  double pass = 1.0 - k->DRIVE_ATTENUATION;
+  if (n->type == MEDIATOR) {
+    Mediator* m = static_cast<Mediator*>(n);
+    Neuron* parts[3] = {m->cause, m->response, m->effect};
+    for (int i = 0; i < 3; i++) {
+      if (parts[i] == NULL) continue;
+      double w = n->driveWeights.get(parts[i]);
+      if (w > kNone) {
+        MotiveAccum& next = workAt(k, depth);
+        next.derive(accum, w * pass);
+        driveAt(parts[i], next, depth + 1);
+      }
+    }
+  } else {
+    std::vector<Kavra::Receptor*>& subs =
+        static_cast<Kavra::Receptor*>(n)->subSensorModes;
+    for (size_t i = 0; i < subs.size(); i++) {
+      MotiveAccum& next = workAt(k, depth);
+      next.derive(accum, 1.0);
+      driveAt(subs[i], next, depth + 1);
+    }
+  }
+  for (size_t i = 0; i < n->notifyList.size(); i++) {
+    Notify* entry = n->notifyList[i];
+    double w = notifyWeight(n, entry);
+    if (w > kNone) {
+      MotiveAccum& next = workAt(k, depth);
+      next.derive(accum, w * pass);
+      driveCauseAt(entry->mediator, next, depth + 1);
+    }
+  }
+}
+
+// Motive reaching a mediator from its effect flows on to what must happen
+// first: its cause and response, and the mediators it is the effect of.
+void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth) {
+  if (!accept(m, accum)) return;
+  Kavra* k = m->kavra;
+  double pass = 1.0 - k->DRIVE_ATTENUATION;
+  Neuron* parts[2] = {m->cause, m->response};
+  for (int i = 0; i < 2; i++) {
+    if (parts[i] == NULL) continue;
+    double w = m->driveWeights.get(parts[i]);
+    if (w > kNone) {
+      MotiveAccum& next = workAt(k, depth);
+      next.derive(accum, w * pass);
+      driveAt(parts[i], next, depth + 1);
+    }
+  }
+  for (size_t i = 0; i < m->notifyList.size(); i++) {
+    Notify* entry = m->notifyList[i];
+    double w = notifyWeight(m, entry);
+    if (w > kNone) {
+      MotiveAccum& next = workAt(k, depth);
+      next.derive(accum, w * pass);
+      driveCauseAt(entry->mediator, next, depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Motive accumulator. ----
+
+void Kavra::MotiveAccum::start(ValueSet& needs) {
+  base.copy(needs);
+  delta.alloc(base.size());
+  weight = 1.0;
+  path.clear();
+}
+
+void Kavra::MotiveAccum::derive(MotiveAccum& from, double factor) {
+  start(from.base);
+  delta.copy(from.delta);
+  delta.multiply(factor);
+  weight = from.weight * factor;
+  path = from.path;
+}
+
+bool Kavra::MotiveAccum::visit(Neuron* n) {
+  for (size_t i = 0; i < path.size(); i++) {
+    if (path[i] == n) return false;
+  }
+  path.push_back(n);
+  return true;
+}
+
+void Kavra::MotiveAccum::addGoals(ValueSet& goals) {
+  // Sets of different sizes end the process with the need vector's own
+  // assertion (edition 5.2); edition 5.0 adds over the shorter one.
+  if (delta.size() != goals.size()) delta.subtract(goals);
+  int n = delta.size() < goals.size() ? delta.size() : goals.size();
+  for (int i = 0; i < n; i++) delta.values[i] -= goals.values[i] * weight;
+}
+
+double Kavra::MotiveAccum::needReduction() {
+  // A need falls by at most its value and rises by at most 1 - its value.
+  double sum = 0.0;
+  for (int i = 0; i < delta.size(); i++) {
+    double b = base.get(i);
+    double d = delta.values[i];
+    if (d < 0.0) {
+      sum += b + d < 0.0 ? b : -d;
+    } else {
+      sum += b + d > 1.0 ? -(1.0 - b) : -d;
+    }
+  }
+  return sum;
+}
+
+void Kavra::MotiveAccum::reset() {
+  delta.zero();
+  weight = 1.0;
+}
+
+void Kavra::MotiveAccum::takeDelta(MotiveAccum& from) { delta.copy(from.delta); }
+
+// ---- Neurons. ----
+
+void Kavra::Neuron::initDrive(ValueSet& needs) {
+  motive = 0.0;
+  motiveValid = false;
+  motiveWork.start(needs);
+  motiveWorkValid = false;
+  driveWeights.clear();
+  if (type == MOTOR) return;
+
+  double rest = 1.0;
+  if (type == MEDIATOR) {
+    Mediator* m = static_cast<Mediator*>(this);
+    double E = m->effectiveEnablement;
+    double T = m->getEnablement();
+    double r = m->responseEnablings.getValue();
+    double f = m->effectEnablings.getValue();
+    // An enablement of 0 has no shares to split.
+    double c = T > 0.0 ? r / T * E : 0.0;
+    double d = T > 0.0 ? f / T * E : 0.0;
+    if (m->response != NULL) driveWeights.set(m->response, c);
+    if (m->effect != NULL) driveWeights.set(m->effect, d);
+    if (m->cause != NULL) driveWeights.set(m->cause, E - (c + d));
+    rest = 1.0 - E;
+  }
+  for (size_t i = 0; i < notifyList.size(); i++) {
+    Notify* entry = notifyList[i];
+    Mediator* m = entry->mediator;
+    double w = entry->eventType == EFFECT_EVENT
+                   ? (1.0 - m->effectiveEnablingWeight) * rest
+                   : 0.0;
+    int roles = (m->cause == this) + (m->response == this) + (m->effect == this);
+    if (roles > 1) {
+      driveWeights.set(m, w);  // a later entry replaces the earlier
+    } else {
+      driveWeights.entries.push_back(std::make_pair(static_cast<Neuron*>(m), w));
+    }
+  }
+}
+
+void Kavra::Neuron::clearMotiveWork() {
+  motiveWork.reset();
+  motiveWorkValid = false;
+}
+
+void Kavra::Neuron::drive(MotiveAccum accum) {
+  size_t depth = kavra->driveWork.size();
+  driveAt(this, accum, depth);
+}
+
+void Kavra::Neuron::setMotive() {
+  double v = motiveWork.needReduction();
+  if (!motiveValid || v > motive) {
+    motive = v;
+    motiveValid = true;
+  }
+}
+
+void Kavra::Neuron::finalizeMotive() {
+  double normaliser = kavra->motiveNormaliser;
+  if (normaliser != 0.0) motive = motive / normaliser;
+  if (motive > 1.0) motive = 1.0;
+  if (motive < -1.0) motive = -1.0;
+}
+
+void Kavra::Mediator::driveCause(MotiveAccum accum) {
+  size_t depth = kavra->driveWork.size();
+  driveCauseAt(this, accum, depth);
+}
+
+bool Kavra::Mediator::goalValueSubsumed() {
+  int count = kavra->numNeeds;
+  std::vector<char>& blocks = kavra->goalBlocks;
+  blocks.assign(count > 0 ? count : 1, 0);
+  char* goalBlocks = blocks.data();
+  KAVRA_ASSERT(goalBlocks != NULL);
+
+  Mediator* link = this;
+  for (;;) {
+    if (link->effect == NULL) return false;
+    Neuron* parts[3] = {link->cause, link->effect, link->response};
+    bool all = true;
+    for (int i = 0; i < count; i++) {
+      if (!goalBlocks[i]) {
+        double g = goals.values.get(i);
+        for (int p = 0; p < 3 && !goalBlocks[i]; p++) {
+          if (parts[p] == NULL) continue;
+          double v = parts[p]->goals.values.get(i);
+          if (g > 0.0 ? v >= g : v <= g) goalBlocks[i] = 1;
+        }
+      }
+      if (!goalBlocks[i]) all = false;
+    }
+    if (all) return true;
+    if (link->effect->type != MEDIATOR) return false;
+    Mediator* next = static_cast<Mediator*>(link->effect);
+    // Effects lie strictly lower; a chain that does not descend (only a
+    // damaged net has one) would never end.
+    if (next->level >= link->level) return false;
+    link = next;
+  }
+}
+
+// ---- Network. ----
+
+void Kavra::drive() {
+  ValueSet& needs = driveNeeds;
+  needs.alloc(numNeeds);
+  for (int i = 0; i < numNeeds && i < (int)homeostats.size(); i++) {
+    needs.values[i] = homeostats[i]->need;
+  }
+
+  for (size_t i = 0; i < receptors.size(); i++) receptors[i]->initDrive(needs);
+  for (size_t i = 0; i < motors.size(); i++) motors[i]->initDrive(needs);
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->initDrive(needs);
+  }
+
+  // Seeds in the order receptors, motors, mediators.
+  std::list<Mediator*>::iterator next = mediators.begin();
+  size_t index = 0;
+  for (;;) {
+    Neuron* seed;
+    if (index < receptors.size()) {
+      seed = receptors[index++];
+    } else if (index < receptors.size() + motors.size()) {
+      seed = motors[index++ - receptors.size()];
+    } else if (next != mediators.end()) {
+      seed = *next++;
+    } else {
+      break;
+    }
+    ValueSet& goalValues = seed->goals.values;
+    if (goalValues.size() == 0 || goalValues.sum() == 0.0) continue;
+    if (isSubsumed(seed)) continue;
+
+    MotiveAccum& root = workAt(this, 0);
+    root.start(needs);
+    root.addGoals(goalValues);
+    if (root.needReduction() == 0.0) continue;
+
+    root.start(needs);
+    clearMotiveWork();
+    driveAt(seed, root, 1);
+    setMotives();
+  }
+
+  finalizeMotives();
+}
+
+void Kavra::clearMotiveWork() {
+  for (size_t i = 0; i < receptors.size(); i++) receptors[i]->clearMotiveWork();
+  for (size_t i = 0; i < motors.size(); i++) motors[i]->clearMotiveWork();
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->clearMotiveWork();
+  }
+}
+
+void Kavra::setMotives() {
+  for (size_t i = 0; i < receptors.size(); i++) receptors[i]->setMotive();
+  for (size_t i = 0; i < motors.size(); i++) motors[i]->setMotive();
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->setMotive();
+  }
+}
+
+void Kavra::finalizeMotives() {
+  for (size_t i = 0; i < receptors.size(); i++) receptors[i]->finalizeMotive();
+  for (size_t i = 0; i < motors.size(); i++) motors[i]->finalizeMotive();
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->finalizeMotive();
+  }
+}

@@ -1,0 +1,416 @@
+// Enable phase: mediators fire. A firing cause moves part of a mediator's
+// enablement into enablings, which wait for the response (if any) and then
+// for the effect; an effect in time fires them and raises the enablement,
+// an enabling whose time is up expires and lowers it.
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+namespace {
+
+const double kNone = 0.0001;  // values at or below count as none
+const uint64_t kUnset = 0xFFFFFFFFFFFFFFFFULL;
+
+#if KAVRA_EDITION == 50
+inline double increaseVelocity(const Kavra* k) {
+  return k->ENABLEMENT_INCREASE_VELOCITY;
+}
+inline double decreaseVelocity(const Kavra* k) {
+  return k->ENABLEMENT_DECREASE_VELOCITY;
+}
+#else
+inline double increaseVelocity(const Kavra* k) {
+  return k->LEARNING_INCREASE_VELOCITY;
+}
+inline double decreaseVelocity(const Kavra* k) {
+  return k->LEARNING_DECREASE_VELOCITY;
+}
+#endif
+
+// Wait limit of a timer at a level. The tables may be resized from outside
+// after enablings were made; a timer the table no longer has waits 0
+// cycles (it expires at once) instead of reading past the table.
+uint64_t intervalOf(const Kavra* k, int level, int timerIndex) {
+  if (level < 0 || level >= (int)k->effectEventIntervals.size()) return 0;
+  const std::vector<uint64_t>& row = k->effectEventIntervals[level];
+  if (timerIndex < 0 || timerIndex >= (int)row.size()) return 0;
+  return row[timerIndex];
+}
+
+// Fills `needs` with every homeostat's need, in need order.
+void snapshotNeeds(const Kavra* k, ValueSet& needs) {
+  needs.alloc((int)k->homeostats.size());
+  for (size_t i = 0; i < k->homeostats.size(); i++) {
+    needs.values[i] = k->homeostats[i]->need;
+  }
+}
+
+// Frees an enabling that leaves its set, returning its value to the base.
+void removeEnabling(Kavra::Mediator* m, Kavra::Enabling* e) {
+  m->baseEnablement += e->value;
+  e->reset();
+  delete e;
+}
+
+}  // namespace
+
+void Kavra::enable() {
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    Mediator* m = *it;
+    m->firingStrength = 0.0;
+    std::vector<Enabling*>& re = m->responseEnablings.enablings;
+    for (size_t i = 0; i < re.size(); i++) re[i]->newInSet = false;
+    std::vector<Enabling*>& ee = m->effectEnablings.enablings;
+    for (size_t i = 0; i < ee.size(); i++) ee[i]->newInSet = false;
+  }
+  // The motors still hold the firing of the previous respond phase.
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    Mediator* m = *it;
+    if (m->response != NULL) m->responseFiring(m->response->firingStrength);
+  }
+  pendingCauseFirings.clear();
+
+  // Effects before causes: an enabling made in this phase can be fired no
+  // earlier than the next one.
+  for (size_t i = 0; i < receptors.size(); i++) {
+    Receptor* r = receptors[i];
+    for (size_t j = 0; j < r->notifyList.size(); j++) {
+      Notify* n = r->notifyList[j];
+      if (n->eventType == EFFECT_EVENT) {
+        n->mediator->effectFiring(r->firingStrength);
+      }
+    }
+  }
+  for (size_t i = 0; i < receptors.size(); i++) {
+    Receptor* r = receptors[i];
+    if (r->firingStrength <= 0.0) continue;
+    for (size_t j = 0; j < r->notifyList.size(); j++) {
+      Notify* n = r->notifyList[j];
+      if (n->eventType == CAUSE_EVENT) {
+        n->mediator->causeFiring(r->firingStrength, eventClock);
+      }
+    }
+  }
+  // Cause firing queues nothing, so the list does not grow while walked.
+  for (size_t i = 0; i < pendingCauseFirings.size(); i++) {
+    const PendingCauseFiring& p = pendingCauseFirings[i];
+    p.notify->mediator->causeFiring(p.strength, p.time);
+  }
+  pendingCauseFirings.clear();
+
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->retireEnablings(false);
+  }
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->effectiveEnablementValid = false;
+  }
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->updateEffectiveEnablement();
+  }
+}
+
+double Kavra::Mediator::getEnablement() {
+  return baseEnablement + responseEnablings.getValue() +
+         effectEnablings.getValue();
+}
+
+void Kavra::Mediator::causeFiring(double strength, uint64_t time) {
+  double a = strength * baseEnablement;
+  if (!(a > 0.0)) return;
+  baseEnablement -= a;
+  if (level < 0 || level >= (int)kavra->effectEventIntervalWeights.size()) {
+    // No timers for this level: the share stays in the base.
+    baseEnablement += a;
+    return;
+  }
+  const std::vector<double>& weights = kavra->effectEventIntervalWeights[level];
+  EnablingSet& target = response != NULL ? responseEnablings : effectEnablings;
+  for (size_t i = 0; i < weights.size(); i++) {
+    double v = a * weights[i];
+    if (!(v > 0.0)) continue;
+    Enabling* e = new Enabling();
+    e->value = v;
+    e->motive = motive;
+    e->age = 0;
+    e->timerIndex = static_cast<int>(i);
+    e->causeBegin = time;
+#if KAVRA_EDITION != 50
+    snapshotNeeds(kavra, e->needs);
+#endif
+    e->newInSet = true;
+    target.insert(e);
+  }
+}
+
+void Kavra::Mediator::responseFiring(double strength) {
+  std::vector<Enabling*>& set = responseEnablings.enablings;
+  for (size_t i = 0; i < set.size(); i++) {
+    Enabling* e = set[i];
+    double f = strength * e->value;
+    baseEnablement += e->value - f;
+    e->value = 0.0;
+    if (f > 0.0) {
+      Enabling* moved = new Enabling();
+      moved->value = f;
+      moved->motive = motive;
+      moved->age = 1;
+      moved->timerIndex = e->timerIndex;
+      moved->causeBegin = e->causeBegin;
+#if KAVRA_EDITION != 50
+      moved->needs.copy(e->needs);
+#endif
+      moved->newInSet = true;
+      effectEnablings.insert(moved);
+    }
+  }
+}
+
+void Kavra::Mediator::effectFiring(double strength) {
+  // Awaited as the effect of a parent: the parent learns from this firing,
+  // this mediator's own enablement stays.
+  bool expected = false;
+  for (size_t i = 0; i < notifyList.size() && !expected; i++) {
+    Notify* n = notifyList[i];
+    if (n->eventType != EFFECT_EVENT) continue;
+    std::vector<Enabling*>& pe = n->mediator->effectEnablings.enablings;
+    double sum = 0.0;
+    for (size_t j = 0; j < pe.size(); j++) {
+      if (!pe[j]->newInSet) sum += pe[j]->value;
+    }
+    if (sum > 0.0) expected = true;
+  }
+
+#if KAVRA_EDITION == 50
+  causeBegin = kavra->eventClock;
+#else
+  causeBegin = kUnset;
+#endif
+  double E = getEnablement();
+  firingStrength = 0.0;
+
+  // The ratios are applied after the walk, each against the same E. The
+  // network's scratch lists are free again before the parents fire below.
+  std::vector<double>& fired = kavra->firedRatios;
+  std::vector<double>& expired = kavra->expiredRatios;
+  fired.clear();
+  expired.clear();
+  std::vector<Enabling*>& set = effectEnablings.enablings;
+  const size_t n = set.size();
+
+  for (size_t i = 0; i < n; i++) {
+    Enabling* e = set[i];
+#if KAVRA_EDITION == 50
+    if (e->causeBegin < causeBegin) causeBegin = e->causeBegin;
+#else
+    if (e->value > 0.0 && (causeBegin == kUnset || causeBegin < e->causeBegin)) {
+      causeBegin = e->causeBegin;
+    }
+#endif
+    double f = strength * e->value;
+    if (f > 0.0) {
+      firingStrength += f;
+      e->value -= f;
+      baseEnablement += f;
+      if (!expected) fired.push_back(E > 0.0 ? f / E : 0.0);
+      updateGoalValue(e->needs);
+    }
+    if (e->value > 0.0 && e->age >= intervalOf(kavra, level, e->timerIndex)) {
+      if (!expected) expired.push_back(E > 0.0 ? e->value / E : 0.0);
+      if (!instinct && effect != NULL && effect->type == RECEPTOR) {
+        GeneralizationEvent* g = new GeneralizationEvent();
+        g->mediator = this;
+        g->enablingValue = e->value;
+        g->begin = causeBegin;
+        g->end = kavra->eventClock;
+#if KAVRA_EDITION != 50
+        snapshotNeeds(kavra, g->needs);
+#endif
+        kavra->generalizationEvents.push_back(g);
+      }
+      baseEnablement += e->value;
+      e->value = 0.0;
+    }
+  }
+
+  for (size_t i = 0; i < fired.size(); i++) {
+    updateEnablement(FIRE, fired[i]);
+    updateUtility(fired[i]);
+  }
+  for (size_t i = 0; i < expired.size(); i++) {
+    updateEnablement(EXPIRE, expired[i]);
+  }
+
+  double r = E > 0.0 ? firingStrength / E : 0.0;
+  for (size_t i = 0; i < notifyList.size(); i++) {
+    Notify* entry = notifyList[i];
+    if (entry->eventType == EFFECT_EVENT) {
+      entry->mediator->effectFiring(r);
+    } else if (r > 0.0) {
+      kavra->pendingCauseFirings.push_back(
+          PendingCauseFiring(entry, r, causeBegin));
+    }
+  }
+}
+
+void Kavra::Mediator::retireEnablings(bool force) {
+  std::vector<Enabling*>& re = responseEnablings.enablings;
+  std::vector<Enabling*>& ee = effectEnablings.enablings;
+  if (force) {
+    for (size_t i = 0; i < re.size(); i++) removeEnabling(this, re[i]);
+    re.clear();
+    for (size_t i = 0; i < ee.size(); i++) removeEnabling(this, ee[i]);
+    ee.clear();
+    return;
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < re.size(); i++) {
+    Enabling* e = re[i];
+    e->age += 1;
+    if (e->age >= 2) {
+      removeEnabling(this, e);
+    } else {
+      re[kept++] = e;
+    }
+  }
+  re.resize(kept);
+  kept = 0;
+  for (size_t i = 0; i < ee.size(); i++) {
+    Enabling* e = ee[i];
+    e->age += 1;
+    if (e->age > intervalOf(kavra, level, e->timerIndex)) {
+      removeEnabling(this, e);
+    } else {
+      ee[kept++] = e;
+    }
+  }
+  ee.resize(kept);
+}
+
+void Kavra::Mediator::updateEnablement(EVENT_OUTCOME outcome,
+                                       double strength) {
+  if (instinct) return;
+  double E = getEnablement();
+  double minimum = kavra->MIN_ENABLEMENT;
+  double N = E;
+  if (outcome == FIRE) {
+    if (strength > 0.0) {
+      N = E + (1.0 - E) * strength * increaseVelocity(kavra);
+    } else {
+      N = E + (E - minimum) * strength * decreaseVelocity(kavra);
+    }
+  } else if (strength > 0.0) {
+    N = E + (minimum - E) * strength * decreaseVelocity(kavra);
+  }
+  if (N < minimum) N = minimum;
+  if (N > 1.0) N = 1.0;
+
+  std::vector<Enabling*>& re = responseEnablings.enablings;
+  std::vector<Enabling*>& ee = effectEnablings.enablings;
+  if (E <= kNone) {
+    baseEnablement = N;
+    for (size_t i = 0; i < re.size(); i++) re[i]->value = 0.0;
+    for (size_t i = 0; i < ee.size(); i++) ee[i]->value = 0.0;
+  } else {
+    double scale = N / E;
+    baseEnablement *= scale;
+    for (size_t i = 0; i < re.size(); i++) re[i]->value *= scale;
+    for (size_t i = 0; i < ee.size(); i++) ee[i]->value *= scale;
+  }
+}
+
+void Kavra::Mediator::updateEffectiveEnablement() {
+  if (effectiveEnablementValid) return;
+  effectiveEnablementValid = true;
+  double w = 1.0;
+  for (size_t i = 0; i < notifyList.size(); i++) {
+    Notify* n = notifyList[i];
+    if (n->eventType != EFFECT_EVENT) continue;
+    Mediator* p = n->mediator;
+    p->updateEffectiveEnablement();
+    w *= 1.0 - p->effectiveEnablement * p->effectiveEnablingWeight;
+  }
+  double E = getEnablement();
+  double effective = 1.0 - (1.0 - E) * w;
+  if (effective < 0.0) effective = 0.0;
+  if (effective > 1.0) effective = 1.0;
+  effectiveEnablement = effective;
+  // An enablement of 0 (possible only with a zero floor and initial value)
+  // has no enablings to weigh.
+  effectiveEnablingWeight = E > 0.0 ? effectEnablings.getValue() / E : 0.0;
+}
+
+void Kavra::Mediator::updateGoalValue(ValueSet& needs) {
+#if KAVRA_EDITION == 50
+  // This edition learns no goal values.
+  (void)needs;
+#else
+  if (level < kavra->LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL) return;
+  int count = kavra->numNeeds;
+  ValueSet& N = kavra->goalNeeds;
+  ValueSet& D = kavra->goalDeltas;
+  N.alloc(count);
+  D.alloc(count);
+  for (int i = 0; i < count && i < (int)kavra->homeostats.size(); i++) {
+    double now = kavra->homeostats[i]->need;
+    // A snapshot shorter than the needs (a damaged file) reads as no change.
+    double before = i < needs.size() ? needs.values[i] : now;
+    double d = now - before;
+    if (d < -1.0) d = -1.0;
+    if (d > 1.0) d = 1.0;
+    N.values[i] = now;
+    D.values[i] = d;
+  }
+  goals.update(N, D);
+#endif
+}
+
+#if KAVRA_EDITION != 50
+void Kavra::expireMediatorEnablings(Mediator* m) {
+  double E = m->getEnablement();
+  std::vector<Enabling*>& ee = m->effectEnablings.enablings;
+  std::vector<double> ratios;
+  for (size_t i = 0; i < ee.size(); i++) {
+    Enabling* e = ee[i];
+    if (e->value > 0.0) {
+      ratios.push_back(E > 0.0 ? e->value / E : 0.0);
+      m->baseEnablement += e->value;
+      e->value = 0.0;
+    }
+  }
+  for (size_t i = 0; i < ratios.size(); i++) m->updateEnablement(EXPIRE, ratios[i]);
+  for (size_t i = 0; i < m->notifyList.size(); i++) {
+    Notify* n = m->notifyList[i];
+    if (n->eventType == EFFECT_EVENT) expireMediatorEnablings(n->mediator);
+  }
+}
+
+void Kavra::expireResponseEnablings(RESPONSE response) {
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    Mediator* m = *it;
+    if (m->response == NULL || m->response->response != response) continue;
+    double E = m->getEnablement();
+    std::vector<Enabling*>& re = m->responseEnablings.enablings;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < re.size(); i++) {
+      Enabling* e = re[i];
+      if (e->value > 0.0) {
+        ratios.push_back(E > 0.0 ? e->value / E : 0.0);
+        m->baseEnablement += e->value;
+        e->value = 0.0;
+      }
+    }
+    for (size_t i = 0; i < ratios.size(); i++) {
+      m->updateEnablement(EXPIRE, ratios[i]);
+    }
+    for (size_t i = 0; i < m->notifyList.size(); i++) {
+      Notify* n = m->notifyList[i];
+      if (n->eventType == EFFECT_EVENT) expireMediatorEnablings(n->mediator);
+    }
+  }
+}
+#endif

@@ -1,0 +1,348 @@
+// Learn phase: neurons that fired become learning events; a new effect
+// event may give rise to mediators whose cause is an earlier event (and,
+// below a level, whose response fired right after that cause); mediators
+// whose receptor effect failed to come are generalised to receptors of
+// more general sensor modes; duplicates are dropped, the worst mediators
+// pruned, and the event clock advances.
+#include <math.h>
+
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+namespace {
+
+const double kNone = 0.0001;  // values at or below count as none
+
+// A learning event for neuron n at the current clock.
+Kavra::LearningEvent* newEvent(Kavra* k, Kavra::Neuron* n) {
+  Kavra::LearningEvent* e = new Kavra::LearningEvent();
+  e->neuron = n;
+  e->firingStrength = n->firingStrength;
+  e->begin = n->type == MEDIATOR ? static_cast<Kavra::Mediator*>(n)->causeBegin
+                                 : k->eventClock;
+  e->end = k->eventClock;
+  e->probability = e->firingStrength > kNone
+                       ? pow(e->firingStrength, k->FIRING_STRENGTH_LEARNING_DAMPER)
+                       : 0.0;
+#if KAVRA_EDITION != 50
+  e->needs.alloc((int)k->homeostats.size());
+  for (size_t i = 0; i < k->homeostats.size(); i++) {
+    e->needs.values[i] = k->homeostats[i]->need;
+  }
+#endif
+  return e;
+}
+
+// Weighted draw without replacement over k->learnCandidates, whose taken
+// flags are k->learnTaken. Start with resetDraw, then call draw until it
+// gives null.
+double resetDraw(Kavra* k) {
+  k->learnTaken.assign(k->learnCandidates.size(), 0);
+  double total = 0.0;
+  for (size_t i = 0; i < k->learnCandidates.size(); i++) {
+    total += k->learnCandidates[i]->probability;
+  }
+  return total;
+}
+
+Kavra::LearningEvent* draw(Kavra* k, double& total) {
+  double x = k->randomizer.RAND_INTERVAL(0.0, total);
+  double sum = 0.0;
+  for (size_t i = 0; i < k->learnCandidates.size(); i++) {
+    if (k->learnTaken[i]) continue;
+    Kavra::LearningEvent* c = k->learnCandidates[i];
+    sum += c->probability;
+    if (sum >= x) {
+      k->learnTaken[i] = 1;
+      total -= c->probability;
+      return c;
+    }
+  }
+  return NULL;
+}
+
+// Age limit of an event in list `list`; an event whose limit the table
+// does not hold (the table resized from outside) is past its age.
+bool isExpired(Kavra* k, Kavra::LearningEvent* e, int list, int motorLevel) {
+  if (e->firingStrength <= kNone) return true;
+  int level = list;
+#if KAVRA_EDITION != 50
+  if (e->neuron != NULL && e->neuron->type == MOTOR) level = motorLevel;
+#endif
+  if (level < 0 || level >= (int)k->maxLearningEffectEventIntervals.size()) {
+    return true;
+  }
+  return k->eventClock - e->end > k->maxLearningEffectEventIntervals[level];
+}
+
+}  // namespace
+
+void Kavra::learn() {
+  int motorLevel = MAX_MEDIATOR_LEVEL < MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL
+                       ? MAX_MEDIATOR_LEVEL
+                       : MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL;
+  for (size_t i = 0; i < learningEvents.size(); i++) {
+    std::vector<LearningEvent*>& list = learningEvents[i];
+    size_t kept = 0;
+    for (size_t j = 0; j < list.size(); j++) {
+      if (isExpired(this, list[j], (int)i, motorLevel)) {
+        delete list[j];
+      } else {
+        list[kept++] = list[j];
+      }
+    }
+    list.resize(kept);
+  }
+
+  if (!learningEvents.empty()) {
+    for (size_t i = 0; i < receptors.size(); i++) {
+      if (receptors[i]->firingStrength > kNone) {
+        learningEvents[0].push_back(newEvent(this, receptors[i]));
+      }
+    }
+    for (size_t i = 0; i < motors.size(); i++) {
+      if (motors[i]->firingStrength > kNone) {
+        learningEvents[0].push_back(newEvent(this, motors[i]));
+      }
+    }
+  }
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    Mediator* m = *it;
+    if (m->instinct || m->firingStrength <= kNone) continue;
+    size_t list = static_cast<size_t>(m->level + 1);
+    if (m->level >= 0 && list < learningEvents.size()) {
+      learningEvents[list].push_back(newEvent(this, m));
+    }
+  }
+
+  // By index: events appended for mediators made here are reached when
+  // their list comes up, so several levels can grow in one cycle.
+  for (size_t i = 0; i < learningEvents.size(); i++) {
+    for (size_t j = 0; j < learningEvents[i].size(); j++) {
+      LearningEvent* e = learningEvents[i][j];
+      if (e->end != eventClock || e->neuron == NULL) continue;
+      Neuron* n = e->neuron;
+      if (n->type == MEDIATOR ||
+          (n->type == RECEPTOR && static_cast<Receptor*>(n)->sensorMode == 0)) {
+        createMediator(e);
+      }
+    }
+  }
+
+  for (size_t i = 0; i < generalizationEvents.size(); i++) {
+    generalizeMediator(generalizationEvents[i]);
+    delete generalizationEvents[i];
+  }
+  generalizationEvents.clear();
+
+  while ((int)mediators.size() > MAX_MEDIATORS) {
+    Mediator* worst = getWorstMediator(0);
+    if (worst == NULL) break;
+    deleteNeuron(worst);
+  }
+
+  eventClock += 1;
+}
+
+// Wires a new mediator, drops it when it duplicates another, and otherwise
+// records it as fired so that mediators above it can be built in turn.
+static void addLearnedMediator(Kavra* k, Kavra::Neuron* cause,
+                               Kavra::Motor* response, Kavra::Neuron* effect,
+                               ValueSet& needs, uint64_t causeBegin,
+                               double firingStrength) {
+  Kavra::Mediator* m = k->newMediator(k->INITIAL_ENABLEMENT);
+  m->addEvent(Kavra::CAUSE_EVENT, cause);
+  if (response != NULL) m->addEvent(Kavra::RESPONSE_EVENT, response);
+  m->addEvent(Kavra::EFFECT_EVENT, effect);
+  m->updateGoalValue(needs);
+  if (k->isDuplicateMediator(m)) {
+    k->deleteNeuron(m);
+    return;
+  }
+  size_t list = static_cast<size_t>(m->level + 1);
+  if (list < k->learningEvents.size()) {
+    m->causeBegin = causeBegin;
+    m->firingStrength = firingStrength;
+    k->learningEvents[list].push_back(newEvent(k, m));
+  }
+}
+
+void Kavra::createMediator(LearningEvent* effectEvent) {
+  LearningEvent* E = effectEvent;
+  if (E->firingStrength <= kNone || E->neuron == NULL) return;
+
+  int L;
+  bool R;
+  std::vector<LearningEvent*>& candidates = learnCandidates;
+  candidates.clear();
+  if (E->neuron->type == MEDIATOR) {
+    Mediator* em = static_cast<Mediator*>(E->neuron);
+    L = em->level + 1;
+    if (L > MAX_MEDIATOR_LEVEL) return;
+    R = em->response != NULL;
+    if (L >= 0 && L < (int)learningEvents.size()) {
+      std::vector<LearningEvent*>& list = learningEvents[L];
+      for (size_t i = 0; i < list.size(); i++) {
+        LearningEvent* c = list[i];
+        if (c->firingStrength <= kNone || c->neuron == NULL) continue;
+        if (c->neuron->type != MEDIATOR || c->end >= E->begin) continue;
+        if ((static_cast<Mediator*>(c->neuron)->response != NULL) != R) continue;
+        candidates.push_back(c);
+      }
+    }
+  } else if (E->neuron->type == RECEPTOR) {
+    L = 0;
+    R = true;
+    if (!learningEvents.empty()) {
+      std::vector<LearningEvent*>& list = learningEvents[0];
+      for (size_t i = 0; i < list.size(); i++) {
+        LearningEvent* c = list[i];
+        if (c->firingStrength <= kNone || c->neuron == NULL) continue;
+        if (c->neuron->type == MOTOR || c->end >= E->begin) continue;
+        candidates.push_back(c);
+      }
+    }
+  } else {
+    return;  // motors are never effects
+  }
+
+  double total = resetDraw(this);
+  for (;;) {
+    LearningEvent* C = draw(this, total);
+    if (C == NULL) break;
+    if (!randomizer.RAND_CHANCE(E->probability * C->probability)) continue;
+
+    bool withResponse;
+    if (L < MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL) {
+      withResponse = true;
+    } else if (R && L <= MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL) {
+      withResponse = randomizer.RAND_BOOL();
+    } else {
+      withResponse = false;
+    }
+
+    Motor* motor = NULL;
+    if (withResponse) {
+      // The response chosen at the end of the cause's cycle is recorded by
+      // the next learn phase.
+      std::vector<LearningEvent*>& motorsFired = motorCandidates;
+      motorsFired.clear();
+      std::vector<LearningEvent*>& list = learningEvents[0];
+      for (size_t i = 0; i < list.size(); i++) {
+        LearningEvent* me = list[i];
+        if (me->neuron == NULL || me->neuron->type != MOTOR) continue;
+        if (me->firingStrength <= kNone || me->end != C->end + 1) continue;
+        motorsFired.push_back(me);
+      }
+      if (motorsFired.empty()) continue;
+      int pick = randomizer.RAND_CHOICE((int)motorsFired.size());
+      motor = static_cast<Motor*>(motorsFired[pick]->neuron);
+    }
+
+    addLearnedMediator(this, C->neuron, motor, E->neuron, C->needs, C->begin,
+                       C->firingStrength * E->firingStrength);
+  }
+}
+
+void Kavra::generalizeMediator(GeneralizationEvent* generalizationEvent) {
+  GeneralizationEvent* G = generalizationEvent;
+  Mediator* m = G->mediator;
+  if (m == NULL || m->cause == NULL || m->effect == NULL ||
+      m->effect->type != RECEPTOR || learningEvents.empty()) {
+    return;
+  }
+  std::vector<Receptor*>& general =
+      static_cast<Receptor*>(m->effect)->superSensorModes;
+
+  std::vector<LearningEvent*>& candidates = learnCandidates;
+  candidates.clear();
+  std::vector<LearningEvent*>& list = learningEvents[0];
+  for (size_t i = 0; i < list.size(); i++) {
+    LearningEvent* d = list[i];
+    if (d->firingStrength <= kNone || d->neuron == NULL) continue;
+    if (d->neuron->type != RECEPTOR || d->end != eventClock) continue;
+    bool isGeneral = false;
+    for (size_t j = 0; j < general.size() && !isGeneral; j++) {
+      isGeneral = general[j] == d->neuron;
+    }
+    if (isGeneral) candidates.push_back(d);
+  }
+
+  double total = resetDraw(this);
+  for (;;) {
+    LearningEvent* D = draw(this, total);
+    if (D == NULL) break;
+    if (!randomizer.RAND_CHANCE(G->enablingValue)) continue;
+    addLearnedMediator(this, m->cause, m->response, D->neuron, G->needs,
+                       G->begin, G->enablingValue * D->firingStrength);
+  }
+}
+
+bool Kavra::isDuplicateMediator(Mediator* m) {
+  Neuron* c = m->cause;
+  Neuron* r = m->response;
+  Neuron* e = m->effect;
+  if (c == NULL || e == NULL) return false;
+  // Every duplicate is on each part's notify list: search the shortest.
+  std::vector<Notify*>* list;
+  if (c->notifyList.size() < e->notifyList.size()) {
+    list = r != NULL && r->notifyList.size() <= c->notifyList.size()
+               ? &r->notifyList
+               : &c->notifyList;
+  } else {
+    list = r != NULL && r->notifyList.size() <= e->notifyList.size()
+               ? &r->notifyList
+               : &e->notifyList;
+  }
+  for (size_t i = 0; i < list->size(); i++) {
+    Mediator* other = (*list)[i]->mediator;
+    if (other == NULL || other == m) continue;
+    if (other->cause == c && other->response == m->response &&
+        other->effect == e) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Kavra::clearWorkingMemory() {
+  for (size_t i = 0; i < receptors.size(); i++) {
+    receptors[i]->firingStrength = 0.0;
+    receptors[i]->motive = 0.0;
+  }
+  for (size_t i = 0; i < motors.size(); i++) {
+    motors[i]->firingStrength = 0.0;
+    motors[i]->motive = 0.0;
+  }
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->firingStrength = 0.0;
+    (*it)->motive = 0.0;
+    (*it)->retireEnablings(true);
+  }
+  for (size_t i = 0; i < learningEvents.size(); i++) {
+    for (size_t j = 0; j < learningEvents[i].size(); j++) {
+      delete learningEvents[i][j];
+    }
+    learningEvents[i].clear();
+  }
+}
+
+void Kavra::clearLongTermMemory() {
+  clearWorkingMemory();
+  // A mediator built on a deletable one is itself deletable (it would give
+  // its part a parent instinct otherwise), so nothing set aside is deleted
+  // with another.
+  std::list<Mediator*> kept;
+  while (!mediators.empty()) {
+    Mediator* m = mediators.front();
+    if (m->instinct || m->hasParentInstinct()) {
+      mediators.pop_front();
+      kept.push_back(m);
+    } else {
+      deleteNeuron(m);
+    }
+  }
+  mediators.swap(kept);
+}
