@@ -31,7 +31,7 @@ struct TempStream {
     return out;
   }
   void put(const Bytes& b) {
-    fwrite(b.data(), 1, b.size(), fp);
+    if (!b.empty()) fwrite(b.data(), 1, b.size(), fp);
     rewind(fp);
   }
 };

@@ -49,7 +49,7 @@ struct TempStream {
   }
   void put(const std::vector<unsigned char>& b) {
     rewind(fp);
-    fwrite(b.data(), 1, b.size(), fp);
+    if (!b.empty()) fwrite(b.data(), 1, b.size(), fp);
     fflush(fp);
     rewind(fp);
   }

@@ -30,7 +30,7 @@ struct TempStream {
     return out;
   }
   void put(const std::vector<unsigned char>& b) {
-    fwrite(b.data(), 1, b.size(), fp);
+    if (!b.empty()) fwrite(b.data(), 1, b.size(), fp);
     rewind(fp);
   }
 };
