@@ -45,14 +45,15 @@ int levelPower(int level) { return static_cast<int>(pow(2.0, level)); }
 }  // namespace
 
 // Members that clearVars leaves alone start at 0 rather than unset.
-Kavra::Kavra() : response(0), motiveNormaliser(0.0), eventClock(0) {
+Kavra::Kavra()
+    : response(0), motiveNormaliser(0.0), eventClock(0), selectEpoch(0) {
   clearVars();
   initParms();
 }
 
 Kavra::Kavra(int numSensors, int numResponses, int numNeeds,
              RANDOM randomSeed)
-    : response(0), motiveNormaliser(0.0), eventClock(0) {
+    : response(0), motiveNormaliser(0.0), eventClock(0), selectEpoch(0) {
   clearVars();
   initParms();
   initNet(numSensors, numResponses, numNeeds, randomSeed);

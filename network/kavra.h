@@ -312,6 +312,12 @@ class Kavra {
     EnablingSet effectEnablings;
     uint64_t causeBegin;
 
+    // Memo of one best or worst mediator selection (valid while
+    // selectStamp equals the network's selectEpoch); not network state.
+    uint64_t selectStamp;
+    double selectUtility;
+    bool selectParentInstinct;
+
     Mediator(ENABLEMENT enablement, Kavra* kavra);
     // Leaves its parts' notify lists and frees its enablings.
     ~Mediator();
@@ -319,6 +325,9 @@ class Kavra {
     bool isDuplicate(Mediator* mediator);
 
     void addEvent(EVENT_TYPE eventType, Neuron* neuron);
+    // Puts effect entries first, then response entries, then cause
+    // entries, as addEvent does after appending.
+    static void sortNotifyList(std::vector<Notify*>& list);
     void updateUtility(double weight);
     double getEffectiveUtility();
 
@@ -489,6 +498,7 @@ class Kavra {
   ValueSet goalNeeds;
   ValueSet goalDeltas;
   std::vector<Mediator*> mediatorCandidates;
+  uint64_t selectEpoch;  // advanced by every best or worst selection
 
   // Scratch of the enable, learn, drive and respond phases, reused every
   // cycle; not part of the network's state.
@@ -668,6 +678,9 @@ class Kavra {
   // The homeostat of a need; asserts the index (edition 5.2) and gives
   // null for an index outside the homeostats.
   Homeostat* homeostatAt(int needIndex);
+  // getEffectiveUtility and hasParentInstinct of m, computed once per
+  // mediator within one selection.
+  void selectMemo(Mediator* m);
 };
 
 #endif  // KAVRA_NETWORK_KAVRA_H_

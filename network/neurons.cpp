@@ -144,6 +144,9 @@ Kavra::Mediator::Mediator(ENABLEMENT enablement, Kavra* kavra) {
   effect = NULL;
   updateUtility(0.0);
   causeBegin = 0;
+  selectStamp = 0;
+  selectUtility = 0.0;
+  selectParentInstinct = false;
 }
 
 Kavra::Mediator::~Mediator() {
@@ -199,14 +202,49 @@ void Kavra::Mediator::addEvent(EVENT_TYPE eventType, Neuron* neuron) {
   KAVRA_ASSERT(notify != NULL);
   std::vector<Notify*>& list = neuron->notifyList;
   list.push_back(notify);
+  sortNotifyList(list);
+}
 
-  // Effect entries first, then response entries, then cause entries.
-  for (size_t i = 1; i < list.size(); i++) {
-    for (size_t j = i; j < list.size(); j++) {
-      EVENT_TYPE a = list[i - 1]->eventType;
-      EVENT_TYPE b = list[j]->eventType;
-      if ((b == RESPONSE_EVENT && a == CAUSE_EVENT) ||
-          (b == EFFECT_EVENT && (a == CAUSE_EVENT || a == RESPONSE_EVENT))) {
+namespace {
+
+// Effect entries rank first, then response entries, then cause entries.
+int notifyRank(const Kavra::Notify* n) {
+  switch (n->eventType) {
+    case Kavra::EFFECT_EVENT:
+      return 0;
+    case Kavra::RESPONSE_EVENT:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+void Kavra::Mediator::sortNotifyList(std::vector<Notify*>& list) {
+  // The order is that of an exchange sort: for each position i - 1, every
+  // later entry of a better rank is swapped into it in turn. The order it
+  // leaves among entries of one rank is part of the network's behaviour.
+  size_t n = list.size();
+  if (n < 2) return;
+  bool ranked = true;
+  for (size_t i = 1; i + 1 < n && ranked; i++) {
+    ranked = notifyRank(list[i - 1]) <= notifyRank(list[i]);
+  }
+  if (ranked) {
+    // Everything but the new last entry is in rank order, so the exchange
+    // only ever swaps with the last position: one pass gives the same
+    // result.
+    for (size_t i = 0; i + 1 < n; i++) {
+      if (notifyRank(list[n - 1]) < notifyRank(list[i])) {
+        std::swap(list[i], list[n - 1]);
+      }
+    }
+    return;
+  }
+  for (size_t i = 1; i < n; i++) {
+    for (size_t j = i; j < n; j++) {
+      if (notifyRank(list[j]) < notifyRank(list[i - 1])) {
         std::swap(list[i - 1], list[j]);
       }
     }
@@ -391,15 +429,33 @@ void Kavra::deleteNeuron(Neuron* n) {
   }
 }
 
+void Kavra::selectMemo(Mediator* m) {
+  if (m->selectStamp == selectEpoch) return;
+  m->selectStamp = selectEpoch;
+  double best = m->utility;
+  bool parentInstinct = false;
+  for (size_t i = 0; i < m->notifyList.size(); i++) {
+    Mediator* parent = m->notifyList[i]->mediator;
+    if (parent == NULL) continue;
+    selectMemo(parent);
+    if (parent->selectUtility > best) best = parent->selectUtility;
+    if (parent->instinct || parent->selectParentInstinct) parentInstinct = true;
+  }
+  m->selectUtility = best;
+  m->selectParentInstinct = parentInstinct;
+}
+
 Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
   std::vector<Mediator*>& candidates = mediatorCandidates;
   candidates.clear();
+  selectEpoch++;
   double v = 0.0;
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     Mediator* m = *it;
     if (m->level < minLevel) continue;
-    double x = m->getEffectiveUtility();
+    selectMemo(m);
+    double x = m->selectUtility;
     if (candidates.empty() || x > v) {
       candidates.clear();
       candidates.push_back(m);
@@ -415,12 +471,15 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
 Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
   std::vector<Mediator*>& candidates = mediatorCandidates;
   candidates.clear();
+  selectEpoch++;
   double v = 0.0;
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     Mediator* m = *it;
-    if (m->level < minLevel || m->instinct || m->hasParentInstinct()) continue;
-    double x = m->getEffectiveUtility();
+    if (m->level < minLevel || m->instinct) continue;
+    selectMemo(m);
+    if (m->selectParentInstinct) continue;
+    double x = m->selectUtility;
     if (candidates.empty() || x < v) {
       candidates.clear();
       candidates.push_back(m);

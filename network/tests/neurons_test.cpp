@@ -132,6 +132,45 @@ TEST_F(StoreTest, NotifyListPutsEffectsFirst) {
   EXPECT_EQ(Kavra::CAUSE_EVENT, motor->notifyList[2]->eventType);
 }
 
+// The exchange that orders a notify list, written out step by step.
+void ReferenceExchange(std::vector<Kavra::Notify*>& list) {
+  auto rank = [](Kavra::Notify* n) {
+    return n->eventType == Kavra::EFFECT_EVENT     ? 0
+           : n->eventType == Kavra::RESPONSE_EVENT ? 1
+                                                   : 2;
+  };
+  for (size_t i = 1; i < list.size(); i++) {
+    for (size_t j = i; j < list.size(); j++) {
+      if (rank(list[j]) < rank(list[i - 1])) std::swap(list[i - 1], list[j]);
+    }
+  }
+}
+
+TEST(NotifyOrderTest, SortingGivesTheExchangeOrder) {
+  Random rng;
+  rng.SRAND(99);
+  std::vector<Kavra::Notify> pool(200);
+  for (int trial = 0; trial < 200; trial++) {
+    std::vector<Kavra::Notify*> fast, reference;
+    bool appendOnly = trial % 2 == 0;
+    for (int n = 0; n < 60; n++) {
+      Kavra::Notify* e = &pool[n];
+      e->eventType = static_cast<Kavra::EVENT_TYPE>(rng.RAND_CHOICE(3));
+      fast.push_back(e);
+      reference.push_back(e);
+      if (appendOnly) {
+        Kavra::Mediator::sortNotifyList(fast);
+        ReferenceExchange(reference);
+        ASSERT_EQ(reference, fast) << trial << " " << n;
+      }
+    }
+    // An unordered list (as a damaged file could hold) gets the full sort.
+    Kavra::Mediator::sortNotifyList(fast);
+    ReferenceExchange(reference);
+    ASSERT_EQ(reference, fast) << trial;
+  }
+}
+
 TEST_F(StoreTest, DeletingAReceptorDeletesEveryMediatorOnIt) {
   Receptor* r = receptor(0, 0);
   Receptor* x = receptor(1, 1);
