@@ -51,6 +51,7 @@ void MD5Init(MD5Context* ctx) {
 }
 
 void MD5Update(MD5Context* ctx, const unsigned char* data, unsigned int length) {
+  if (length == 0) return;  // also when data is NULL
   unsigned int waiting = (ctx->bitCount[0] >> 3) & 0x3f;
   const uint32_t low = ctx->bitCount[0] + (static_cast<uint32_t>(length) << 3);
   if (low < ctx->bitCount[0]) ctx->bitCount[1]++;

@@ -114,6 +114,18 @@ TEST(Md5Test, SeveralMebibytesInRandomPieces) {
   EXPECT_EQ(digestInPieces(data, sizes), want);
 }
 
+TEST(Md5Test, EmptyPieceMayHaveNoData) {
+  MD5Context ctx;
+  MD5Init(&ctx);
+  const unsigned char abc[] = {'a', 'b', 'c'};
+  MD5Update(&ctx, abc, 2);
+  MD5Update(&ctx, nullptr, 0);
+  MD5Update(&ctx, abc + 2, 1);
+  unsigned char d[16];
+  MD5Final(d, &ctx);
+  EXPECT_EQ(hex(d), "900150983cd24fb0d6963f7d28e17f72");
+}
+
 TEST(Md5Test, CountCarriesIntoHighWord) {
   // Feeding one byte when the low bit count is about to wrap must carry.
   MD5Context ctx;
