@@ -515,7 +515,7 @@ TEST_F(BadFileTest, DamagedRecords) {
   swapIn("mediator without its response", &m->response, static_cast<Kavra::Motor*>(NULL));
   swapIn("enabling timer", &set.enablings[0]->timerIndex, 3);
   swapIn("enabling timer unset", &set.enablings[0]->timerIndex, -1);
-  swapIn("notify event type", &r->notifyList[0]->eventType, static_cast<Kavra::EVENT_TYPE>(7));
+  swapIn("notify event type", &r->notifyList[0]->eventType, static_cast<Kavra::EVENT_TYPE>(3));
   swapIn("notify entry of another role", &r->notifyList[0]->eventType,
          r->notifyList[0]->eventType == Kavra::CAUSE_EVENT ? Kavra::EFFECT_EVENT
                                                           : Kavra::CAUSE_EVENT);
