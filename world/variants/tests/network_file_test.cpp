@@ -1,0 +1,132 @@
+// Network files of the world program's edition: format 8, one value per
+// line, with the response inhibitors after the response.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "network/homeostat.h"
+#include "network/kavra.h"
+
+namespace {
+
+std::string SaveText(Kavra& net) {
+  char* buf = NULL;
+  size_t len = 0;
+  FILE* fp = open_memstream(&buf, &len);
+  bool ok = net.save(fp);
+  fclose(fp);
+  std::string text(buf, len);
+  free(buf);
+  EXPECT_TRUE(ok);
+  return text;
+}
+
+bool LoadText(Kavra& net, const std::string& text) {
+  FILE* fp = text.empty() ? tmpfile() : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  bool ok = net.load(fp);
+  fclose(fp);
+  return ok;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// A network that has learned from a small repeating world, with two
+// responses inhibited.
+std::unique_ptr<Kavra> Learned() {
+  std::unique_ptr<Kavra> net(new Kavra(3, 4, 1, 9));
+  std::vector<bool> all(3, true);
+  net->addSensorMode(all);
+  std::vector<float> food = {0.0f, 0.0f, 1.0f};
+  net->addGoal(0, food, 0, 1, 0.7);
+  net->inhibitResponse(3);
+  net->inhibitResponse(0);
+  std::vector<float> sensors(3);
+  int place = 0;
+  for (int t = 0; t < 400; t++) {
+    if (t % 25 == 0) net->setNeed(0, 1.0);
+    sensors.assign(3, 0.0f);
+    sensors[place] = 1.0f;
+    place = (place + net->cycle(sensors)) % 3;
+  }
+  return net;
+}
+
+TEST(NetworkFile50Test, HeadIsTextLines) {
+  Kavra net(2, 3, 1, 5);
+  std::vector<std::string> lines = Lines(SaveText(net));
+  ASSERT_GT(lines.size(), 16u);
+  EXPECT_EQ("8", lines[0]);
+  EXPECT_EQ("\"@(#) Kavra format 8\"", lines[1]);
+  EXPECT_EQ("0.001000", lines[2]);   // MIN_ENABLEMENT
+  EXPECT_EQ("0.100000", lines[3]);   // INITIAL_ENABLEMENT
+  EXPECT_EQ("0.010000", lines[9]);   // RESIDUAL_RESPONSE_RANDOMNESS
+  EXPECT_EQ("2", lines[10]);         // DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL
+  EXPECT_EQ("1", lines[15]);         // MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL
+  EXPECT_EQ("3", lines[16]);         // the first interval row's length
+}
+
+TEST(NetworkFile50Test, LearnedNetworkRoundTripsWithItsInhibitors) {
+  std::unique_ptr<Kavra> net = Learned();
+  ASSERT_FALSE(net->mediators.empty());
+  std::string text = SaveText(*net);
+  Kavra loaded(1, 1, 1, 1);
+  ASSERT_TRUE(LoadText(loaded, text));
+  EXPECT_EQ(text, SaveText(loaded));
+  EXPECT_EQ(std::vector<int>({3, 0}), loaded.responseInhibitors);
+  EXPECT_EQ(net->receptors.size(), loaded.receptors.size());
+  EXPECT_EQ(net->mediators.size(), loaded.mediators.size());
+}
+
+TEST(NetworkFile50Test, WrongFormatIsRefused) {
+  Kavra source(2, 3, 1, 5);
+  std::string text = SaveText(source);
+  text.replace(0, 1, "10");
+  Kavra target(2, 1, 1, 7);
+  std::string before = SaveText(target);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadText(target, text));
+  EXPECT_EQ("File format 10 is incompatible with expected format 8\n",
+            testing::internal::GetCapturedStderr());
+  EXPECT_EQ(before, SaveText(target));
+}
+
+// Cut anywhere (densely near the head, sparser further on): refused, and
+// nothing changed. (A cut inside the last number of the file can still read
+// as a number.)
+TEST(NetworkFile50Test, TruncatedFilesAreRefused) {
+  std::unique_ptr<Kavra> net = Learned();
+  std::string text = SaveText(*net);
+  Kavra target(3, 2, 1, 4);
+  std::string before = SaveText(target);
+  size_t lastLine = text.rfind('\n', text.size() - 2);
+  for (size_t len = 0; len < lastLine; len += 1 + len / 64) {
+    ASSERT_FALSE(LoadText(target, text.substr(0, len))) << "length " << len;
+  }
+  EXPECT_EQ(before, SaveText(target));
+}
+
+TEST(NetworkFile50Test, DamagedInhibitorsAreRefused) {
+  Kavra net(2, 3, 1, 5);
+  Kavra target(2, 3, 1, 5);
+  std::string before = SaveText(target);
+  for (std::vector<int> inhibitors : {std::vector<int>{3}, std::vector<int>{-1},
+                                      std::vector<int>{1, 1}}) {
+    net.responseInhibitors = inhibitors;
+    std::string text = SaveText(net);
+    EXPECT_FALSE(LoadText(target, text));
+    EXPECT_EQ(before, SaveText(target));
+  }
+}
+
+}  // namespace
