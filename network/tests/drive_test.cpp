@@ -1,0 +1,285 @@
+// Motive drive: seeds, need reductions, drive weights, propagation,
+// acceptance of later records and goal-value subsumption.
+#include "network/kavra.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "network/homeostat.h"
+#include "network/tests/test_util.h"
+
+namespace {
+
+typedef Kavra::Mediator Mediator;
+typedef Kavra::MotiveAccum MotiveAccum;
+
+class DriveTest : public ::testing::Test {
+ protected:
+  DriveTest() : k(1, 2, 1, 3) {
+    k.setNeed(0, 1.0);
+    for (int i = 0; i < 4; i++) {
+      std::vector<float> c(1, static_cast<float>(i));
+      r[i] = k.newReceptor(c, 0);
+    }
+  }
+
+  // A mediator with the given effective enablement and, unless a test adds
+  // enablings, all its enablement in the base.
+  Mediator* wire(Kavra::Neuron* cause, Kavra::Motor* response,
+                 Kavra::Neuron* effect, double effective) {
+    Mediator* m = k.newMediator(1.0);
+    m->addEvent(Kavra::CAUSE_EVENT, cause);
+    if (response != NULL) m->addEvent(Kavra::RESPONSE_EVENT, response);
+    m->addEvent(Kavra::EFFECT_EVENT, effect);
+    m->effectiveEnablement = effective;
+    m->effectiveEnablementValid = true;
+    return m;
+  }
+
+  static void addEnabling(Kavra::EnablingSet& set, double value) {
+    Kavra::Enabling* e = new Kavra::Enabling();
+    e->value = value;
+    set.insert(e);
+  }
+
+  Kavra k;
+  Kavra::Receptor* r[4];
+};
+
+TEST(DriveSeedTest, SeedsReduceEachNeedAtMostByItsValue) {
+  struct Case {
+    std::vector<double> needs;
+    std::vector<double> goals;
+    double motive;
+  } cases[] = {
+      {{0.5}, {1.0}, 0.5},             // a need cannot fall below 0
+      {{1.0, 1.0}, {1.0, 1.0}, 1.0},   // 2.0 over two needs
+      {{1.0, 1.0}, {3.0, 3.0}, 1.0},   // still 2.0
+      {{0.8}, {-1.0}, -0.2},           // the rise is capped at 1 - 0.8
+      {{0.0}, {1.0}, 0.0},             // nothing to reduce: no seed
+      {{0.7, 0.0}, {0.0, 0.0}, 0.0},   // no goal values: no seed
+  };
+  for (const Case& c : cases) {
+    int n = (int)c.needs.size();
+    Kavra k(1, 1, n, 1);
+    std::vector<float> s(1, 0.0f);
+    Kavra::Receptor* seed = k.newReceptor(s, 0);
+    for (int i = 0; i < n; i++) {
+      k.setNeed(i, c.needs[i]);
+      seed->goals.values.set(i, c.goals[i]);
+    }
+    k.drive();
+    EXPECT_NEAR(c.motive, seed->motive, 1e-12) << c.needs[0] << " " << c.goals[0];
+    EXPECT_EQ(0.0, k.motors[0]->motive);
+  }
+}
+
+TEST_F(DriveTest, NoGoalValuesDriveNothing) {
+  wire(r[0], k.motors[0], r[1], 0.9);
+  wire(r[1], NULL, r[2], 0.9);
+  k.drive();
+  for (Kavra::Receptor* x : k.receptors) EXPECT_EQ(0.0, x->motive);
+  for (Kavra::Motor* x : k.motors) EXPECT_EQ(0.0, x->motive);
+  for (Mediator* x : k.mediators) EXPECT_EQ(0.0, x->motive);
+}
+
+TEST_F(DriveTest, WeightsSplitTheEffectiveEnablementByShares) {
+  Mediator* m = wire(r[0], k.motors[0], r[1], 0.6);
+  m->baseEnablement = 0.5;
+  addEnabling(m->responseEnablings, 0.2);
+  addEnabling(m->effectEnablings, 0.3);
+  m->effectiveEnablingWeight = 0.3;
+  ValueSet needs;
+  needs.alloc(1);
+  m->initDrive(needs);
+  EXPECT_NEAR(0.12, m->driveWeights.get(k.motors[0]), 1e-12);
+  EXPECT_NEAR(0.18, m->driveWeights.get(r[1]), 1e-12);
+  EXPECT_NEAR(0.3, m->driveWeights.get(r[0]), 1e-12);
+
+  // The receptor that is m's effect passes motive to m.
+  r[1]->initDrive(needs);
+  EXPECT_NEAR(0.7, r[1]->driveWeights.get(m), 1e-12);
+  r[0]->initDrive(needs);  // m's cause: no weight
+  EXPECT_EQ(0.0, r[0]->driveWeights.get(m));
+  k.motors[0]->initDrive(needs);
+  EXPECT_TRUE(k.motors[0]->driveWeights.empty());
+
+  // A mediator with effective enablement 0.4 that is m2's effect.
+  Mediator* x = wire(r[2], NULL, r[3], 0.4);
+  Mediator* m2 = wire(r[1], NULL, x, 0.6);
+  m2->effectiveEnablingWeight = 0.3;
+  x->initDrive(needs);
+  EXPECT_NEAR(0.42, x->driveWeights.get(m2), 1e-12);
+
+  // Without a response the weights of cause and effect sum to E.
+  Mediator* plain = wire(r[2], NULL, r[3], 0.6);
+  plain->baseEnablement = 0.25;
+  addEnabling(plain->effectEnablings, 0.75);
+  plain->initDrive(needs);
+  EXPECT_NEAR(0.6 * 0.25, plain->driveWeights.get(r[2]), 1e-12);
+  EXPECT_NEAR(0.6 * 0.75, plain->driveWeights.get(r[3]), 1e-12);
+}
+
+TEST_F(DriveTest, MediatorWithTheSameNeuronAsCauseAndEffectGetsNoWeightFromIt) {
+  Mediator* loop = wire(r[0], k.motors[0], r[0], 0.6);
+  ValueSet needs;
+  needs.alloc(1);
+  r[0]->initDrive(needs);
+  EXPECT_EQ(0.0, r[0]->driveWeights.get(loop));
+  EXPECT_EQ(1u, r[0]->driveWeights.size());
+}
+
+TEST_F(DriveTest, MotiveFlowsFromTheGoalToTheResponseOfTheFiredCause) {
+  // m: r0, then response 0, leads to the goal r1. r0 just fired, so 0.3 of
+  // m's 0.5 waits for the response.
+  Mediator* m = wire(r[0], k.motors[0], r[1], 0.5);
+  m->baseEnablement = 0.2;
+  addEnabling(m->responseEnablings, 0.3);
+  r[1]->goals.values.set(0, 1.0);
+
+  for (double attenuation : {0.0, 0.5}) {
+    k.DRIVE_ATTENUATION = attenuation;
+    double pass = 1.0 - attenuation;
+    k.drive();
+    EXPECT_NEAR(1.0, r[1]->motive, 1e-12);
+    EXPECT_NEAR(pass, m->motive, 1e-12);
+    EXPECT_NEAR(0.3 * pass * pass, k.motors[0]->motive, 1e-12);
+    EXPECT_NEAR(0.2 * pass * pass, r[0]->motive, 1e-12);
+    EXPECT_EQ(0.0, k.motors[1]->motive);
+  }
+}
+
+TEST_F(DriveTest, FullAttenuationStopsAtWeightsButNotAtSubModes) {
+  Kavra::Receptor* sub = r[2];
+  r[1]->subSensorModes.push_back(sub);
+  sub->superSensorModes.push_back(r[1]);
+  Mediator* m = wire(r[0], NULL, r[1], 0.9);
+  r[1]->goals.values.set(0, 0.6);
+  k.DRIVE_ATTENUATION = 1.0;
+  k.drive();
+  EXPECT_NEAR(0.6, r[1]->motive, 1e-12);
+  EXPECT_NEAR(0.6, sub->motive, 1e-12);
+  EXPECT_EQ(0.0, m->motive);
+  EXPECT_EQ(0.0, r[0]->motive);
+}
+
+TEST_F(DriveTest, LaterRecordMustImproveByMoreThanTheThreshold) {
+  struct Case {
+    double second;
+    double expected;
+  } cases[] = {{0.50005, 0.5}, {0.6, 0.6}, {0.4, 0.5}};
+  for (const Case& c : cases) {
+    Kavra net(1, 1, 1, 3);
+    net.setNeed(0, 1.0);
+    std::vector<float> a(1, 0.0f), g(1, 1.0f);
+    Kavra::Receptor* cause = net.newReceptor(a, 0);
+    Kavra::Receptor* goal = net.newReceptor(g, 0);
+    goal->goals.values.set(0, 1.0);
+    double effective[2] = {0.5, c.second};
+    for (double e : effective) {
+      Mediator* m = net.newMediator(1.0);
+      m->addEvent(Kavra::CAUSE_EVENT, cause);
+      m->addEvent(Kavra::EFFECT_EVENT, goal);
+      m->effectiveEnablement = e;
+    }
+    net.drive();
+    EXPECT_NEAR(c.expected, cause->motive, 1e-12) << c.second;
+  }
+}
+
+TEST_F(DriveTest, MediatorCoveredAlongItsChainIsNoSeed) {
+  Mediator* low = wire(r[2], NULL, r[3], 0.5);
+  Mediator* m = wire(r[0], NULL, low, 0.5);
+  m->goals.values.set(0, 0.5);
+
+  r[0]->goals.values.set(0, 0.5);  // the cause covers it
+  EXPECT_TRUE(m->goalValueSubsumed());
+  r[0]->goals.values.set(0, 0.0);
+  EXPECT_FALSE(m->goalValueSubsumed());
+  r[3]->goals.values.set(0, 0.7);  // covered two links down
+  EXPECT_TRUE(m->goalValueSubsumed());
+  m->goals.values.set(0, 0.9);  // larger than everything on the chain
+  EXPECT_FALSE(m->goalValueSubsumed());
+
+  // Negative goal values are covered by values at most as large.
+  m->goals.values.set(0, -0.4);
+  r[2]->goals.values.set(0, -0.5);
+  EXPECT_TRUE(m->goalValueSubsumed());
+}
+
+TEST_F(DriveTest, SubsumedMediatorNeitherSeedsNorAddsItsGoals) {
+  Mediator* m = wire(r[0], NULL, r[1], 0.5);
+  m->goals.values.set(0, 0.5);
+  r[0]->goals.values.set(0, 0.5);
+  ASSERT_TRUE(m->goalValueSubsumed());
+  k.drive();
+  // Only r0 seeds; m is not reached from r0 (it is m's cause).
+  EXPECT_EQ(0.0, m->motive);
+  EXPECT_NEAR(0.5, r[0]->motive, 1e-12);
+
+  m->goals.values.set(0, 0.8);
+  k.drive();
+  EXPECT_NEAR(0.8, m->motive, 1e-12);
+  // From m, r0 gets (0.8 + its own 0.5) x the weight 0.5 of the step.
+  EXPECT_NEAR((0.8 + 0.5) * 0.5, r[0]->motive, 1e-12);
+}
+
+TEST(MotiveAccumTest, NeedReductionCapsFallsAndRises) {
+  struct Case {
+    double base, delta, reduction;
+  } cases[] = {{0.5, -0.7, 0.5}, {0.5, -0.2, 0.2}, {0.5, 0.7, -0.5},
+               {0.5, 0.2, -0.2}, {0.0, 0.0, 0.0},  {1.0, -1.0, 1.0}};
+  for (const Case& c : cases) {
+    ValueSet needs;
+    needs.alloc(1);
+    needs.set(0, c.base);
+    MotiveAccum a;
+    a.start(needs);
+    a.delta.set(0, c.delta);
+    EXPECT_NEAR(c.reduction, a.needReduction(), 1e-12) << c.base << " " << c.delta;
+  }
+}
+
+TEST(MotiveAccumTest, DeriveScalesAndKeepsThePath) {
+  ValueSet needs;
+  needs.alloc(2);
+  needs.set(0, 0.4);
+  MotiveAccum a;
+  a.start(needs);
+  Kavra k(1, 2, 2, 1);
+  EXPECT_TRUE(a.visit(k.motors[0]));
+  EXPECT_FALSE(a.visit(k.motors[0]));
+  ValueSet goals;
+  goals.alloc(2);
+  goals.set(0, 1.0);
+  goals.set(1, 0.5);
+  a.addGoals(goals);
+  MotiveAccum b;
+  b.derive(a, 0.5);
+  EXPECT_EQ(0.5, b.weight);
+  EXPECT_EQ(-0.5, b.delta.get(0));
+  EXPECT_EQ(-0.25, b.delta.get(1));
+  EXPECT_EQ(0.4, b.base.get(0));
+  EXPECT_EQ(a.path, b.path);
+  b.addGoals(goals);  // scaled by the weight
+  EXPECT_EQ(-1.0, b.delta.get(0));
+  b.reset();
+  EXPECT_EQ(0.0, b.delta.get(0));
+  EXPECT_EQ(1.0, b.weight);
+  EXPECT_EQ(1u, b.path.size());
+  a.takeDelta(b);
+  EXPECT_EQ(0.0, a.delta.get(1));
+}
+
+TEST(MotiveAccumDeathTest, GoalsOfAnotherSizeEndTheProcess) {
+  ValueSet needs;
+  needs.alloc(2);
+  ValueSet goals;
+  goals.alloc(3);
+  MotiveAccum a;
+  a.start(needs);
+  EXPECT_DEATH(a.addGoals(goals), AssertionOf("size() == subSet.size()"));
+}
+
+}  // namespace
