@@ -1,0 +1,274 @@
+// Learning: event ages, mediator creation, duplicates, generalization,
+// pruning under MAX_MEDIATORS and the memory-clearing operations.
+#include "network/kavra.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <new>
+#include <vector>
+
+#include "network/homeostat.h"
+
+// Live heap bytes of this test program, to show that a pruned network's
+// memory stays flat.
+static std::atomic<long long> liveBytes(0);
+
+void* operator new(size_t size) {
+  void* p = malloc(size > 0 ? size : 1);
+  if (p == NULL) throw std::bad_alloc();
+  liveBytes += static_cast<long long>(malloc_usable_size(p));
+  return p;
+}
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+  if (p == NULL) return;
+  liveBytes -= static_cast<long long>(malloc_usable_size(p));
+  free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+typedef Kavra::Mediator Mediator;
+typedef Kavra::LearningEvent LearningEvent;
+
+// A network whose firings the tests set by hand before each learn phase.
+class LearningTest : public ::testing::Test {
+ protected:
+  LearningTest() : k(1, 2, 1, 21) {
+    for (int i = 0; i < 3; i++) {
+      std::vector<float> c(1, static_cast<float>(i));
+      r[i] = k.newReceptor(c, 0);
+    }
+  }
+
+  // One learn phase after which exactly the given receptors and motor
+  // count as fired.
+  void learnWith(std::vector<int> receptors, int motor = -1,
+                 Kavra::Neuron* extra = NULL) {
+    for (Kavra::Receptor* x : k.receptors) x->firingStrength = 0.0;
+    for (Kavra::Motor* x : k.motors) x->firingStrength = 0.0;
+    for (Mediator* x : k.mediators) x->firingStrength = 0.0;
+    for (int i : receptors) r[i]->firingStrength = 1.0;
+    if (motor >= 0) k.motors[motor]->firingStrength = 1.0;
+    if (extra != NULL) extra->firingStrength = 1.0;
+    k.learn();
+  }
+
+  bool hasEvent(size_t list, Kavra::Neuron* n) {
+    for (LearningEvent* e : k.learningEvents[list]) {
+      if (e->neuron == n) return true;
+    }
+    return false;
+  }
+
+  Mediator* find(Kavra::Neuron* cause, Kavra::Neuron* response,
+                 Kavra::Neuron* effect) {
+    for (Mediator* m : k.mediators) {
+      if (m->cause == cause && m->response == response && m->effect == effect) {
+        return m;
+      }
+    }
+    return NULL;
+  }
+
+  Kavra k;
+  Kavra::Receptor* r[3];
+};
+
+TEST_F(LearningTest, EventsAgeOutByTheirLevelsLimits) {
+  // Limits 1, 2, 4, 8; motor events take the limit of the highest level
+  // with a response (8).
+  learnWith({2}, 1);  // clock 0
+  EXPECT_TRUE(hasEvent(0, r[2]));
+  EXPECT_TRUE(hasEvent(0, k.motors[1]));
+  LearningEvent* e = k.learningEvents[0][0];
+  EXPECT_EQ(0u, e->begin);
+  EXPECT_EQ(0u, e->end);
+  EXPECT_DOUBLE_EQ(1.0, e->probability);
+  EXPECT_EQ(1, e->needs.size());
+  learnWith({});  // clock 1
+  EXPECT_TRUE(hasEvent(0, r[2]));
+  learnWith({});  // clock 2
+  EXPECT_FALSE(hasEvent(0, r[2]));
+  for (int clock = 3; clock <= 8; clock++) learnWith({});
+  EXPECT_TRUE(hasEvent(0, k.motors[1]));
+  learnWith({});  // clock 9
+  EXPECT_FALSE(hasEvent(0, k.motors[1]));
+  EXPECT_EQ(10u, k.eventClock);
+}
+
+TEST_F(LearningTest, LevelZeroMediatorNeedsTheResponseOfTheNextTick) {
+  learnWith({0});
+  learnWith({1});  // no response was recorded one tick after r0
+  EXPECT_TRUE(k.mediators.empty());
+
+  learnWith({0});
+  learnWith({1}, 1);  // response 1, chosen right after r0, recorded now
+  // Probability 1 for firings of 1: the mediator is always made.
+  Mediator* m = find(r[0], k.motors[1], r[1]);
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(0, m->level);
+  EXPECT_NEAR(k.INITIAL_ENABLEMENT, m->getEnablement(), 1e-15);
+  EXPECT_EQ(1u, k.mediators.size());
+  // It is recorded as fired, for mediators above it.
+  EXPECT_TRUE(hasEvent(1, m));
+
+  // Learning the same sequence again leaves one mediator.
+  learnWith({0});
+  learnWith({1}, 1);
+  EXPECT_EQ(1u, k.mediators.size());
+}
+
+TEST_F(LearningTest, WithoutRoomEveryLearnedMediatorIsPruned) {
+  Mediator* instinct = k.newMediator(0.5);
+  instinct->addEvent(Kavra::CAUSE_EVENT, r[2]);
+  instinct->addEvent(Kavra::EFFECT_EVENT, r[2]);
+  instinct->instinct = true;
+  k.MAX_MEDIATORS = 0;
+  learnWith({0});
+  learnWith({1}, 0);
+  ASSERT_EQ(1u, k.mediators.size());
+  EXPECT_EQ(instinct, k.mediators.front());
+  EXPECT_TRUE(k.learningEvents[1].empty());
+}
+
+TEST_F(LearningTest, GeneralizationCopiesTheMediatorToAMoreGeneralEffect) {
+  // r2 stands for a mode that r1's mode properly contains.
+  r[1]->superSensorModes.push_back(r[2]);
+  r[2]->subSensorModes.push_back(r[1]);
+  Mediator* m = k.newMediator(0.5);
+  m->addEvent(Kavra::CAUSE_EVENT, r[0]);
+  m->addEvent(Kavra::RESPONSE_EVENT, k.motors[0]);
+  m->addEvent(Kavra::EFFECT_EVENT, r[1]);
+
+  k.eventClock = 4;
+  for (Kavra::Receptor* x : k.receptors) x->firingStrength = 1.0;
+  // r0 and r2 fired this cycle; only r2 is more general than r1.
+  LearningEvent* e0 = new LearningEvent();
+  e0->neuron = r[0];
+  e0->firingStrength = 1.0;
+  e0->end = 4;
+  e0->probability = 1.0;
+  LearningEvent* e2 = new LearningEvent(*e0);
+  e2->neuron = r[2];
+  e2->firingStrength = 0.5;
+  k.learningEvents[0].push_back(e0);
+  k.learningEvents[0].push_back(e2);
+
+  Kavra::GeneralizationEvent g;
+  g.mediator = m;
+  g.enablingValue = 1.0;  // always taken
+  g.begin = 2;
+  g.end = 4;
+  g.needs.alloc(1);
+  k.generalizeMediator(&g);
+
+  Mediator* general = find(r[0], k.motors[0], r[2]);
+  ASSERT_NE(nullptr, general);
+  EXPECT_EQ(2u, k.mediators.size());
+  EXPECT_EQ(2u, general->causeBegin);
+  EXPECT_DOUBLE_EQ(0.5, general->firingStrength);
+  EXPECT_TRUE(hasEvent(1, general));
+
+  // Again: the copy exists already and is dropped.
+  k.generalizeMediator(&g);
+  EXPECT_EQ(2u, k.mediators.size());
+}
+
+TEST_F(LearningTest, ReceptorsOfOtherModesAreCausesButNeverEffects) {
+  std::vector<float> c(1, 5.0f);
+  Kavra::Receptor* other = k.newReceptor(c, 1);
+  learnWith({0});
+  learnWith({}, 0, other);
+  EXPECT_TRUE(k.mediators.empty());
+
+  learnWith({}, -1, other);
+  learnWith({1}, 0);
+  EXPECT_NE(nullptr, find(other, k.motors[0], r[1]));
+  EXPECT_EQ(1u, k.mediators.size());
+}
+
+TEST_F(LearningTest, ClearingLongTermMemoryKeepsInstinctsAndWhatTheyRestOn) {
+  learnWith({0});
+  learnWith({1}, 1);
+  learnWith({2}, 0);
+  Mediator* a = find(r[0], k.motors[1], r[1]);
+  Mediator* b = find(r[1], k.motors[0], r[2]);
+  ASSERT_NE(nullptr, a);
+  ASSERT_NE(nullptr, b);
+  Mediator* instinct = k.newMediator(0.5);
+  instinct->addEvent(Kavra::CAUSE_EVENT, a);
+  instinct->addEvent(Kavra::EFFECT_EVENT, r[2]);
+  instinct->instinct = true;
+  a->causeFiring(1.0, 0);
+
+  k.clearLongTermMemory();
+  EXPECT_EQ(NULL, find(r[1], k.motors[0], r[2]));
+  std::vector<Mediator*> left(k.mediators.begin(), k.mediators.end());
+  EXPECT_EQ(std::vector<Mediator*>({a, instinct}), left);
+  EXPECT_EQ(3u, k.receptors.size());
+  EXPECT_EQ(2u, k.motors.size());
+  // Working memory went too: enablings back in the base, no events.
+  EXPECT_TRUE(a->effectEnablings.enablings.empty());
+  EXPECT_TRUE(a->responseEnablings.enablings.empty());
+  EXPECT_NEAR(k.INITIAL_ENABLEMENT, a->baseEnablement, 1e-15);
+  for (const std::vector<LearningEvent*>& list : k.learningEvents) {
+    EXPECT_TRUE(list.empty());
+  }
+  EXPECT_EQ(4u, k.learningEvents.size());
+}
+
+// A busy little world: four sensor patterns in an order that depends on
+// the response, so many mediators are learned.
+class BusyWorld {
+ public:
+  explicit BusyWorld(int maxMediators) : net(2, 3, 1, 17), state(0) {
+    net.MAX_MEDIATORS = maxMediators;
+    net.RESPONSE_RANDOMNESS = 0.3;
+    std::vector<float> goal = pattern(3);
+    net.addGoal(0, goal, 0, 1.0);
+  }
+  static std::vector<float> pattern(int i) {
+    return {static_cast<float>(i & 1), static_cast<float>(i >> 1)};
+  }
+  void step(int t) {
+    if (t % 20 == 0) net.setNeed(0, 1.0);
+    std::vector<float> s = pattern(state);
+    int r = net.cycle(s);
+    state = (state * 3 + r + t % 2) % 4;
+  }
+  Kavra net;
+  int state;
+};
+
+TEST(LearningPruneTest, MediatorCountAndMemoryStayFlatAtTheLimit) {
+  const int limit = 40;
+  BusyWorld w(limit);
+  int t = 0;
+  for (; t < 3000 && (int)w.net.mediators.size() < limit; t++) w.step(t);
+  ASSERT_EQ(limit, (int)w.net.mediators.size()) << "the limit is reached";
+  for (int i = 0; i < 1000; i++, t++) {
+    w.step(t);
+    ASSERT_LE((int)w.net.mediators.size(), limit);
+  }
+  long long early = 0;
+  for (int i = 0; i < 2000; i++, t++) {
+    w.step(t);
+    if (liveBytes > early) early = liveBytes;
+  }
+  long long late = 0;
+  for (int i = 0; i < 4000; i++, t++) {
+    w.step(t);
+    ASSERT_LE((int)w.net.mediators.size(), limit);
+    if (liveBytes > late) late = liveBytes;
+  }
+  EXPECT_LE(late, early + early / 10);
+  EXPECT_LE(w.net.driveWork.size(), 64u);
+}
+
+}  // namespace
