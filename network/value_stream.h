@@ -1,0 +1,128 @@
+// Checked value streams of network files.
+//
+// ValueWriter and ValueReader pass every value through the file primitives
+// (binary in edition 5.2, text in 5.0) and keep one failure flag: the first
+// value that cannot be transferred, or that the caller rejects, fails the
+// stream, and a failed reader returns 0 for every later read without
+// touching the file. A record is therefore read or written whole and the
+// flag tested once.
+#ifndef KAVRA_NETWORK_VALUE_STREAM_H_
+#define KAVRA_NETWORK_VALUE_STREAM_H_
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "common/fileio.h"
+#include "common/kavra_types.h"
+#include "common/valueset.h"
+
+// Writes values through the primitives and remembers whether any failed.
+class ValueWriter {
+ public:
+  explicit ValueWriter(FILE* fp) : fp_(fp), ok_(true) {}
+
+  bool ok() const { return ok_; }
+  FILE* file() const { return fp_; }
+  void check(bool written) {
+    if (!written) ok_ = false;
+  }
+
+  void Int(int32_t v) { check(myfwriteInt(&v, fp_) > 0); }
+  void Count(size_t n) {
+    if (n > static_cast<size_t>(INT32_MAX)) ok_ = false;
+    Int(static_cast<int32_t>(n));
+  }
+  void U64(uint64_t v) { check(myfwriteLongLong(&v, fp_) > 0); }
+  void Ulong(kavra_ulong v) { check(myfwriteLong(&v, fp_) > 0); }
+  void Float(float v) { check(myfwriteFloat(&v, fp_) > 0); }
+  void Double(double v) { check(myfwriteDouble(&v, fp_) > 0); }
+  void Bool(bool v) { check(myfwriteBool(&v, fp_) > 0); }
+  // A count, then the values.
+  void Values(const ValueSet& set) { check(set.save(fp_)); }
+
+ private:
+  FILE* fp_;
+  bool ok_;
+};
+
+// Reads values through the primitives. The first value that cannot be read,
+// or that the caller finds invalid (fail()), makes every later read a no-op
+// that returns 0, so a record can be read whole and ok() tested once.
+class ValueReader {
+ public:
+  // What a stream that cannot tell its size (a pipe) is taken to hold.
+  static const uint64_t kUnknownBytes = 1ULL << 28;
+
+  explicit ValueReader(FILE* fp) : fp_(fp), ok_(true) {}
+
+  bool ok() const { return ok_; }
+  FILE* file() const { return fp_; }
+  void fail() { ok_ = false; }
+  // Fails the reader unless `cond` holds; returns ok().
+  bool expect(bool cond) {
+    if (!cond) ok_ = false;
+    return ok_;
+  }
+
+  int32_t Int() {
+    int32_t v = 0;
+    if (ok_ && myfreadInt(&v, fp_) != 1) ok_ = false;
+    return ok_ ? v : 0;
+  }
+  // A count of values or records that follow; never negative.
+  int32_t Count() {
+    int32_t n = Int();
+    expect(n >= 0);
+    return ok_ ? n : 0;
+  }
+  uint64_t U64() {
+    uint64_t v = 0;
+    if (ok_ && myfreadLongLong(&v, fp_) != 1) ok_ = false;
+    return ok_ ? v : 0;
+  }
+  kavra_ulong Ulong() {
+    kavra_ulong v = 0;
+    if (ok_ && myfreadLong(&v, fp_) != 1) ok_ = false;
+    return ok_ ? v : 0;
+  }
+  float Float() {
+    float v = 0.0f;
+    if (ok_ && myfreadFloat(&v, fp_) != 1) ok_ = false;
+    return ok_ ? v : 0.0f;
+  }
+  double Double() {
+    double v = 0.0;
+    if (ok_ && myfreadDouble(&v, fp_) != 1) ok_ = false;
+    return ok_ ? v : 0.0;
+  }
+  bool Bool() {
+    bool v = false;
+    if (ok_ && myfreadBool(&v, fp_) != 1) ok_ = false;
+    return ok_ && v;
+  }
+  // A count that must equal `size`, then that many values.
+  void Values(ValueSet* set, int size) {
+    if (!expect(Int() == size)) return;
+    set->alloc(size);
+    for (int i = 0; i < size && ok_; i++) set->values[i] = Double();
+  }
+
+  // Bytes from the current position to the end of the stream.
+  uint64_t bytesLeft() {
+    long pos = ftell(fp_);
+    if (pos < 0 || fseek(fp_, 0, SEEK_END) != 0) return kUnknownBytes;
+    long end = ftell(fp_);
+    if (fseek(fp_, pos, SEEK_SET) != 0) {
+      ok_ = false;
+      return 0;
+    }
+    return end > pos ? static_cast<uint64_t>(end - pos) : 0;
+  }
+
+ private:
+  FILE* fp_;
+  bool ok_;
+};
+
+#endif  // KAVRA_NETWORK_VALUE_STREAM_H_
