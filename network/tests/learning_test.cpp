@@ -14,8 +14,14 @@
 #include "network/homeostat.h"
 
 // Live heap bytes of this test program, to show that a pruned network's
-// memory stays flat.
+// memory stays flat. Sanitizer builds keep their own allocator and skip
+// the byte count.
 static std::atomic<long long> liveBytes(0);
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVRA_COUNTS_BYTES 0
+#else
+#define KAVRA_COUNTS_BYTES 1
 
 void* operator new(size_t size) {
   void* p = malloc(size > 0 ? size : 1);
@@ -30,6 +36,7 @@ void operator delete(void* p) noexcept {
   free(p);
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#endif
 
 namespace {
 
@@ -267,7 +274,9 @@ TEST(LearningPruneTest, MediatorCountAndMemoryStayFlatAtTheLimit) {
     ASSERT_LE((int)w.net.mediators.size(), limit);
     if (liveBytes > late) late = liveBytes;
   }
-  EXPECT_LE(late, early + early / 10);
+  if (KAVRA_COUNTS_BYTES) {
+    EXPECT_LE(late, early + early / 10);
+  }
   EXPECT_LE(w.net.driveWork.size(), 64u);
 }
 
