@@ -59,9 +59,13 @@ void BM_CycleAtCapacity(benchmark::State& state) {
   for (int64_t i = 0; i < state.range(0); i++) ring.act(k.cycle(ring.show()));
 
   long long before = allocations;
+  uint64_t firstId = k.nextNeuronId;
   for (auto _ : state) ring.act(k.cycle(ring.show()));
   state.counters["allocs/cycle"] = benchmark::Counter(
       static_cast<double>(allocations - before) / state.iterations());
+  // Time per cycle follows how many mediators learning makes and prunes.
+  state.counters["new/cycle"] = benchmark::Counter(
+      static_cast<double>(k.nextNeuronId - firstId) / state.iterations());
   state.counters["mediators"] = static_cast<double>(k.mediators.size());
   state.counters["receptors"] = static_cast<double>(k.receptors.size());
 }
