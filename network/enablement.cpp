@@ -36,6 +36,7 @@ uint64_t intervalOf(const Kavra* k, int level, int timerIndex) {
   return row[timerIndex];
 }
 
+#if KAVRA_EDITION != 50
 // Fills `needs` with every homeostat's need, in need order.
 void snapshotNeeds(const Kavra* k, ValueSet& needs) {
   needs.alloc((int)k->homeostats.size());
@@ -43,6 +44,7 @@ void snapshotNeeds(const Kavra* k, ValueSet& needs) {
     needs.values[i] = k->homeostats[i]->need;
   }
 }
+#endif
 
 // Frees an enabling that leaves its set, returning its value to the base.
 void removeEnabling(Kavra::Mediator* m, Kavra::Enabling* e) {
