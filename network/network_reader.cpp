@@ -162,6 +162,11 @@ bool properSubset(const std::vector<bool>& a, const std::vector<bool>& b) {
   return true;
 }
 
+bool distinct(std::vector<int> list) {
+  std::sort(list.begin(), list.end());
+  return std::adjacent_find(list.begin(), list.end()) == list.end();
+}
+
 void readIndexList(ValueReader& in, std::vector<int>* list) {
   int32_t n = in.Count();
   for (int32_t i = 0; i < n && in.ok(); i++) list->push_back(in.Int());
@@ -181,11 +186,12 @@ void readSensorModes(ValueReader& in, Kavra& net) {
     readIndexList(in, &mode->supersets);
   }
   if (!in.ok()) return;
-  // Links point from a mode to a strictly larger (subsets) or strictly
-  // smaller (supersets) mask, which is what ends the implied-relation walks
-  // of later mode additions.
+  // Links name each mode once and point from a mode to a strictly larger
+  // (subsets) or strictly smaller (supersets) mask, which is what ends the
+  // implied-relation walks of later mode additions.
   const std::vector<SensorMode*>& modes = net.sensorModes;
   for (const SensorMode* mode : modes) {
+    if (!in.expect(distinct(mode->subsets) && distinct(mode->supersets))) return;
     for (int j : mode->subsets) {
       if (!in.expect(net.isSensorMode(j) && properSubset(mode->mask, modes[j]->mask))) return;
     }

@@ -525,6 +525,7 @@ TEST_F(BadFileTest, DamagedRecords) {
   swapIn("goal count of a neuron", &other->goals.values.values, std::vector<double>(3, 0.0));
   swapIn("mode index", &net.sensorModes[1]->mode, 0);
   swapIn("mode subset out of range", &net.sensorModes[1]->subsets, std::vector<int>{2});
+  swapIn("mode subset named twice", &net.sensorModes[1]->subsets, std::vector<int>{0, 0});
   swapIn("mode subset that does not contain it", &net.sensorModes[0]->subsets,
          std::vector<int>{1});
   swapIn("mask length", &net.sensorModes[0]->mask, std::vector<bool>(5, true));
