@@ -182,9 +182,11 @@ void bindToNetwork(Kavra& net) {
   for (Homeostat* h : net.homeostats) h->kavra = &net;
 }
 
-// Exchanges the whole state of two networks, member by member (every member
-// of Kavra is listed here), and points each network's neurons and
-// homeostats back at their new owner.
+// Exchanges the whole state of two networks, member by member, and points
+// each network's neurons and homeostats back at their new owner. Every
+// state member of Kavra is listed here; the per-cycle scratch members are
+// not state (each phase sizes them as it uses them), so each network keeps
+// its own.
 void swapNetworks(Kavra& a, Kavra& b) {
   using std::swap;
 #if KAVRA_EDITION == 50
