@@ -340,26 +340,16 @@ void Kavra::printVersion(FILE* out) { fprintf(out, "%s\n", KavraVersion + 4); }
 
 Homeostat* Kavra::homeostatAt(int needIndex) {
   KAVRA_ASSERT(needIndex >= 0 && needIndex < (int)homeostats.size());
-  if (needIndex < 0 || needIndex >= (int)homeostats.size()) return NULL;
+  if (needIndex < 0 || needIndex >= (int)homeostats.size()) {
+#if KAVRA_EDITION == 50
+    // This edition's range-tested access ends the process here too.
+    fprintf(stderr, "need index %d out of range\n", needIndex);
+    abort();
+#endif
+    return NULL;
+  }
   return homeostats[needIndex];
 }
-
-#if KAVRA_EDITION == 50
-namespace {
-// The goal operations of this edition end the process on a need index
-// outside the homeostats.
-Homeostat* checkedHomeostat(std::vector<Homeostat*>& homeostats, int index) {
-  if (index < 0 || index >= (int)homeostats.size()) {
-    fprintf(stderr, "need index %d out of range\n", index);
-    abort();
-  }
-  return homeostats[index];
-}
-}  // namespace
-#define KAVRA_GOAL_HOMEOSTAT(i) checkedHomeostat(homeostats, (i))
-#else
-#define KAVRA_GOAL_HOMEOSTAT(i) homeostatAt(i)
-#endif
 
 Kavra::NEED Kavra::getNeed(int needIndex) {
   Homeostat* h = homeostatAt(needIndex);
@@ -425,14 +415,14 @@ void Kavra::clearPeriodicNeed(int needIndex) {
 int Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
                    SENSOR_MODE sensorMode, RESPONSE response,
                    NEED goalValue) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   if (h == NULL) return -1;
   return h->addGoal(sensors, sensorMode, response, goalValue);
 }
 
 int Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
                    SENSOR_MODE sensorMode, NEED goalValue) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   if (h == NULL) return -1;
   return h->addGoal(sensors, sensorMode, goalValue);
 }
@@ -440,27 +430,27 @@ int Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
 void Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
                     SENSOR_MODE sensorMode, RESPONSE response,
                     NEED goalValue) {
-  KAVRA_GOAL_HOMEOSTAT(needIndex)
+  homeostatAt(needIndex)
       ->addGoal(sensors, sensorMode, response, goalValue);
 }
 #endif
 
 int Kavra::findGoal(int needIndex, std::vector<SENSOR>& sensors,
                     SENSOR_MODE sensorMode, RESPONSE response) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   if (h == NULL) return -1;
   return h->findGoal(sensors, sensorMode, response);
 }
 
 int Kavra::findGoal(int needIndex, std::vector<SENSOR>& sensors,
                     SENSOR_MODE sensorMode) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   if (h == NULL) return -1;
   return h->findGoal(sensors, sensorMode);
 }
 
 int Kavra::getNumGoals(int needIndex) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   if (h == NULL) return 0;
   return static_cast<int>(h->goals.size());
 }
@@ -468,28 +458,28 @@ int Kavra::getNumGoals(int needIndex) {
 bool Kavra::getGoalInfo(int needIndex, int goalIndex,
                         std::vector<SENSOR>& sensors, SENSOR_MODE& sensorMode,
                         RESPONSE& response, NEED& goalValue, bool& enabled) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   if (h == NULL) return false;
   return h->getGoalInfo(goalIndex, sensors, sensorMode, response, goalValue,
                         enabled);
 }
 
 bool Kavra::isGoalEnabled(int needIndex, int goalIndex) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   return h != NULL && h->isGoalEnabled(goalIndex);
 }
 
 bool Kavra::enableGoal(int needIndex, int goalIndex) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   return h != NULL && h->enableGoal(goalIndex);
 }
 
 bool Kavra::disableGoal(int needIndex, int goalIndex) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   return h != NULL && h->disableGoal(goalIndex);
 }
 
 bool Kavra::removeGoal(int needIndex, int goalIndex) {
-  Homeostat* h = KAVRA_GOAL_HOMEOSTAT(needIndex);
+  Homeostat* h = homeostatAt(needIndex);
   return h != NULL && h->removeGoal(goalIndex);
 }

@@ -675,8 +675,8 @@ class Kavra {
 
  private:
   void clearVars();
-  // The homeostat of a need; asserts the index (edition 5.2) and gives
-  // null for an index outside the homeostats.
+  // The homeostat of a need. An index outside the homeostats fails the
+  // assertion (edition 5.2) or ends the process (edition 5.0).
   Homeostat* homeostatAt(int needIndex);
   // getEffectiveUtility and hasParentInstinct of m, computed once per
   // mediator within one selection.

@@ -142,19 +142,19 @@ TEST(Core50Test, ASecondPartReplacesTheFirstAndItsNotifyEntry) {
   EXPECT_TRUE(ra->notifyList.empty());
 }
 
-TEST(Core50Test, NeedOperationsOutsideTheHomeostatsAreHarmless) {
+TEST(Core50Test, NeedValuesAreNotRangeChecked) {
   Kavra k(1, 1, 1, 1);
-  EXPECT_EQ(0.0, k.getNeed(3));
-  k.setNeed(-1, 0.5);
-  k.setNeed(0, 2.0);  // no range check in this edition
+  k.setNeed(0, 2.0);
   EXPECT_EQ(2.0, k.getNeed(0));
 }
 
-TEST(Core50Test, GoalOperationsEndTheProcessOnABadNeedIndex) {
+TEST(Core50Test, NeedAndGoalOperationsEndTheProcessOnABadNeedIndex) {
   Kavra k(1, 1, 1, 1);
   std::vector<float> s = {1};
-  EXPECT_DEATH(k.addGoal(1, s, 0, NULL_RESPONSE, 0.5), "");
-  EXPECT_DEATH(k.getNumGoals(-1), "");
+  EXPECT_DEATH(k.addGoal(1, s, 0, NULL_RESPONSE, 0.5), "need index 1");
+  EXPECT_DEATH(k.getNumGoals(-1), "need index -1");
+  EXPECT_DEATH(k.getNeed(3), "need index 3");
+  EXPECT_DEATH(k.setNeed(-1, 0.5), "need index -1");
 }
 
 TEST(Core50Test, NewGoalReplacesGoalsOnItsReceptor) {
