@@ -235,10 +235,9 @@ void Kavra::Neuron::clearMotiveWork() {
   motiveWorkValid = false;
 }
 
-void Kavra::Neuron::drive(MotiveAccum accum) {
-  size_t depth = kavra->driveWork.size();
-  driveAt(this, accum, depth);
-}
+// The records below the caller's own go to depths 1 and on; depth 0 is
+// the seed record of Kavra::drive, which does not call these.
+void Kavra::Neuron::drive(MotiveAccum accum) { driveAt(this, accum, 1); }
 
 void Kavra::Neuron::setMotive() {
   double v = motiveWork.needReduction();
@@ -256,8 +255,7 @@ void Kavra::Neuron::finalizeMotive() {
 }
 
 void Kavra::Mediator::driveCause(MotiveAccum accum) {
-  size_t depth = kavra->driveWork.size();
-  driveCauseAt(this, accum, depth);
+  driveCauseAt(this, accum, 1);
 }
 
 bool Kavra::Mediator::goalValueSubsumed() {
