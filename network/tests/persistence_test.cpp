@@ -193,6 +193,97 @@ TEST(NetworkFileTest, FreshNetworkLayout) {
   EXPECT_EQ(at + 4, bytes.size());
 }
 
+// Reads a network file field by field.
+class Cursor {
+ public:
+  Cursor(const std::string& bytes, size_t at) : bytes_(bytes), at_(at) {}
+  int32_t Int() { return Next<int32_t>(); }
+  uint64_t U64() { return Next<uint64_t>(); }
+  void Skip(size_t n) { at_ += n; }
+  // The neuron part of a record; returns its notify count.
+  int32_t NeuronPart() {
+    Skip(8 + 4 + 8 + 8);
+    Skip(8 * Int());  // goal values
+    Skip(8 + 8 + 1);  // update count, motive, instinct
+    int32_t notify = Int();
+    Skip(12 * notify);
+    return notify;
+  }
+  size_t at() const { return at_; }
+
+ private:
+  template <typename T>
+  T Next() {
+    T v = At<T>(bytes_, at_);
+    at_ += sizeof(T);
+    return v;
+  }
+  const std::string& bytes_;
+  size_t at_;
+};
+
+// Mediator records: the response flag is 1 and followed by the motor's
+// identifier, or 0 and followed directly by the effect.
+TEST(NetworkFileTest, MediatorRecordsWithAndWithoutResponse) {
+  Kavra net(3, 2, 1, 5);
+  std::vector<bool> mask(3, true);
+  net.addSensorMode(mask);
+  std::vector<float> a = {0.5f, 0.0f, 1.0f};
+  std::vector<float> b = {0.0f, 1.0f, 0.0f};
+  Kavra::Receptor* r0 = net.newReceptor(a, 0);  // 2
+  Kavra::Receptor* r1 = net.newReceptor(b, 0);  // 3
+  Kavra::Mediator* m0 = net.newMediator(0.05);  // 4
+  m0->addEvent(Kavra::CAUSE_EVENT, r0);
+  m0->addEvent(Kavra::RESPONSE_EVENT, net.motors[1]);
+  m0->addEvent(Kavra::EFFECT_EVENT, r1);
+  Kavra::Mediator* m1 = net.newMediator(0.05);  // 5
+  m1->addEvent(Kavra::CAUSE_EVENT, m0);
+  m1->addEvent(Kavra::EFFECT_EVENT, r1);
+  std::string bytes = SaveBytes(net);
+
+  // Head, tables, counts, one mode, generator, sensors, response, clock and
+  // four empty event lists.
+  Cursor c(bytes, 141 + 4 * 28 + 12 * 8 + 4 * 8 + 20 + 4 + 23 + 4996 + 12 + 4 + 8 + 16);
+  ASSERT_EQ(2, c.Int());
+  for (int r = 0; r < 2; r++) {
+    c.NeuronPart();
+    EXPECT_EQ(0, c.Int());
+    c.Skip(3 * 4);
+    c.Skip(8 * c.Int());
+    c.Skip(8 * c.Int());
+  }
+  for (int m = 0; m < 2; m++) {
+    c.NeuronPart();
+    EXPECT_EQ(m, c.Int());
+  }
+  ASSERT_EQ(2, c.Int());
+
+  EXPECT_EQ(4u, Cursor(bytes, c.at()).U64());
+  EXPECT_EQ(1, c.NeuronPart());  // m1 has m0 as its cause
+  EXPECT_EQ(0, c.Int());         // level
+  c.Skip(3 * 8);
+  EXPECT_EQ(2u, c.U64());  // cause
+  EXPECT_EQ(1, c.Int());
+  EXPECT_EQ(1u, c.U64());  // response
+  EXPECT_EQ(3u, c.U64());  // effect
+  EXPECT_EQ(0, c.Int());
+  EXPECT_EQ(0, c.Int());
+  c.Skip(8);  // causeBegin
+
+  EXPECT_EQ(5u, Cursor(bytes, c.at()).U64());
+  EXPECT_EQ(0, c.NeuronPart());
+  EXPECT_EQ(1, c.Int());
+  c.Skip(3 * 8);
+  EXPECT_EQ(4u, c.U64());  // cause
+  EXPECT_EQ(0, c.Int());
+  EXPECT_EQ(3u, c.U64());  // effect
+  EXPECT_EQ(0, c.Int());
+  EXPECT_EQ(0, c.Int());
+  c.Skip(8);
+  EXPECT_EQ(0.0, At<double>(bytes, c.at()));  // the homeostat's need
+  EXPECT_EQ(0, At<int32_t>(bytes, c.at() + 8));
+}
+
 TEST(NetworkFileTest, LoadTakesCountsAndIdentifiersFromTheFile) {
   Kavra fresh(2, 3, 1, 5);
   Kavra other(5, 1, 2, 9);
