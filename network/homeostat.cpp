@@ -352,29 +352,35 @@ bool Homeostat::save(FILE* fp) {
 
 namespace {
 
+#if KAVRA_EDITION != 50
 bool inUnitRange(double v) { return v >= 0.0 && v <= 1.0; }
+#endif
 
 }  // namespace
 
 bool Homeostat::load(FILE* fp) {
-  double loadedNeed = 0.0, loadedDelta = 0.0, loadedPeriodic = 0.0;
+  double loadedNeed = 0.0, loadedPeriodic = 0.0;
   int32_t index = 0, freq = 0, timer = 0, count = 0;
   if (myfreadDouble(&loadedNeed, fp) != 1 || myfreadInt(&index, fp) != 1) {
     return false;
   }
 #if KAVRA_EDITION != 50
+  double loadedDelta = 0.0;
   if (myfreadDouble(&loadedDelta, fp) != 1) return false;
 #endif
   if (myfreadDouble(&loadedPeriodic, fp) != 1 || myfreadInt(&freq, fp) != 1 ||
       myfreadInt(&timer, fp) != 1 || myfreadInt(&count, fp) != 1) {
     return false;
   }
-  // The record belongs to this need, and its values lie where the need
-  // operations keep them.
-  if (index != needIndex || count < 0 || !inUnitRange(loadedNeed) ||
-      !inUnitRange(loadedPeriodic) || !(loadedDelta >= -1.0 && loadedDelta <= 1.0)) {
+  if (index != needIndex || count < 0) return false;
+#if KAVRA_EDITION != 50
+  // The values lie where the need operations of this edition keep them
+  // (edition 5.0 checks no need value, so any is taken there).
+  if (!inUnitRange(loadedNeed) || !inUnitRange(loadedPeriodic) ||
+      !(loadedDelta >= -1.0 && loadedDelta <= 1.0)) {
     return false;
   }
+#endif
 
   // Goals are read one by one, so a damaged count cannot allocate more than
   // the file holds.
