@@ -199,7 +199,7 @@ TEST(Core50Test, HomeostatRecordRoundTripsAsText) {
   k.addSensorMode(all);
   std::vector<float> s = {1};
   k.addGoal(0, s, 0, 1, 0.5);
-  k.setNeed(0, 0.4);
+  k.setNeed(0, 1.5);  // this edition keeps any need value, and so do its files
   Homeostat& h = *k.homeostats[0];
   FILE* fp = tmpfile();
   ASSERT_TRUE(h.save(fp));
@@ -207,7 +207,7 @@ TEST(Core50Test, HomeostatRecordRoundTripsAsText) {
   h.goals.clear();
   h.need = 0.0;
   ASSERT_TRUE(h.load(fp));
-  EXPECT_DOUBLE_EQ(0.4, h.need);
+  EXPECT_DOUBLE_EQ(1.5, h.need);
   ASSERT_EQ(1u, h.goals.size());
   EXPECT_EQ(k.motors[1], h.goals[0].motor);
   fclose(fp);
