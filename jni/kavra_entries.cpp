@@ -77,7 +77,8 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_cycle(JNIEnv* env, jobject self,
                                               jint handle,
                                               jfloatArray sensors) {
   Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return 0;
+  // A network emptied by clear has no net to cycle until it is loaded.
+  if (kavra == nullptr || kavra->numSensors <= 0) return 0;
   if (!copySensors(env, sensors, kavra->numSensors, cycleSensors)) return 0;
   return kavra->cycle(cycleSensors);
 }
