@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "jni/handle_list.h"
@@ -232,6 +233,65 @@ void BM_CycleJni(benchmark::State& state) {
   env->DeleteLocalRef(objectClass);
 }
 
+// Both paths in lockstep, each step timed on its own and the order swapped
+// every iteration, so load from other processes falls on both alike.
+void BM_CyclePaired(benchmark::State& state) {
+  Kavra direct;
+  direct.RESPONSE_RANDOMNESS = kRandomness;
+  direct.initNet(kSensors, kResponses, kNeeds, kSeed);
+  prepareDirect(&direct);
+  World directWorld;
+  std::vector<float> sensors(kSensors);
+
+  jclass objectClass = env->FindClass("java/lang/Object");
+  jobject self = env->AllocObject(objectClass);
+  jint handle = createJni(self);
+  prepareJni(self, handle);
+  World jniWorld;
+  jfloatArray array = env->NewFloatArray(kSensors);
+  float buffer[kSensors];
+
+  for (int i = 0; i < kWarmUp; i++) {
+    stepDirect(&direct, &directWorld, sensors);
+    stepJni(self, handle, &jniWorld, array, buffer);
+  }
+  typedef std::chrono::steady_clock Clock;
+  double directNs = 0.0, jniNs = 0.0;
+  bool jniFirst = false;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    if (jniFirst) {
+      stepJni(self, handle, &jniWorld, array, buffer);
+    } else {
+      stepDirect(&direct, &directWorld, sensors);
+    }
+    Clock::time_point t1 = Clock::now();
+    if (jniFirst) {
+      stepDirect(&direct, &directWorld, sensors);
+    } else {
+      stepJni(self, handle, &jniWorld, array, buffer);
+    }
+    Clock::time_point t2 = Clock::now();
+    double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
+    double second = std::chrono::duration<double, std::nano>(t2 - t1).count();
+    directNs += jniFirst ? second : first;
+    jniNs += jniFirst ? first : second;
+    jniFirst = !jniFirst;
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["direct_us"] = directNs / n / 1000.0;
+  state.counters["jni_us"] = jniNs / n / 1000.0;
+  state.counters["jni_over_direct"] = jniNs / directNs;
+  state.counters["same_state"] =
+      directWorld.x == jniWorld.x && directWorld.y == jniWorld.y &&
+      directWorld.heading == jniWorld.heading &&
+      direct.mediators.size() == kavra_jni::findNetwork(handle)->mediators.size();
+  Java_kavra_Kavra_dispose(env, self, handle);
+  env->DeleteLocalRef(array);
+  env->DeleteLocalRef(self);
+  env->DeleteLocalRef(objectClass);
+}
+
 // What the binding adds to a cycle alone: the handle look-up and the copy of
 // the Java array into the reused sensor vector.
 void BM_EntryOverhead(benchmark::State& state) {
@@ -251,6 +311,7 @@ void BM_EntryOverhead(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EntryOverhead)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CyclePaired)->Iterations(kCycles)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CycleDirect)->Iterations(kCycles)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CycleJni)->Iterations(kCycles)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
