@@ -31,10 +31,15 @@ public final class HandleTest {
     // The neighbours of the disposed slot still work.
     Check.equal(2, k.addResponse(0), "network 0 is alive");
     Check.equal(2, k.addResponse(2), "network 2 is alive");
+    // Counts beyond what the library builds are refused without using a handle.
+    Check.equal(-1, k.createKavra(100000000, 1, 1, 1), "too many sensors");
+    Check.equal(-1, k.createKavra(1, Integer.MAX_VALUE, 1, 1), "too many responses");
+    Check.equal(-1, k.createKavra(1, 1, 1 << 30, 1), "too many needs");
+    Check.equal(5, k.createKavra(1, 1, 1, 1), "the next handle");
   }
 
   static void emptySlotsGiveFixedValues() throws Exception {
-    int[] empty = {1, -1, Integer.MIN_VALUE, 5, 1000, Integer.MAX_VALUE};
+    int[] empty = {1, -1, Integer.MIN_VALUE, 6, 1000, Integer.MAX_VALUE};
     float[] sensors = {0.5f, 0.5f, 0.5f};
     boolean[] mask = {true, true, true};
     String file = Scratch.path("empty-slot.net");

@@ -14,6 +14,7 @@ public final class NetworkEntriesTest {
     needsAndGoals();
     goalsReduceNeeds();
     sensorModes();
+    effectEventIntervals();
     memory();
     Check.finish("NetworkEntriesTest");
   }
@@ -187,6 +188,56 @@ public final class NetworkEntriesTest {
     Check.equal(-1, k.addSensorMode(h, new boolean[] {false, true, false}),
         "no mode once receptors exist");
     Check.equal(-1, k.addSensorMode(h, outer, 0.25f), "not even an existing one");
+  }
+
+  static void effectEventIntervals() throws Exception {
+    int h = k.createKavra(2, 2, 1, 10);
+    NetworkFile fresh = Nets.file(h);
+    k.setEffectEventIntervals(h, 2, 4);
+    NetworkFile f = Nets.file(h);
+    Check.equal("[4, 4, 4, 4]", Arrays.toString(f.intervals.get(2)), "row 2 intervals");
+    Check.equal("[0.25, 0.25, 0.25, 0.25]", Arrays.toString(f.weights.get(2)), "row 2 weights");
+    for (int level : new int[] {0, 1, 3}) {
+      Check.that(Arrays.equals(fresh.intervals.get(level), f.intervals.get(level)),
+          "row " + level + " intervals kept");
+      Check.that(Arrays.equals(fresh.weights.get(level), f.weights.get(level)),
+          "row " + level + " weights recomputed from its intervals");
+    }
+
+    k.setEffectEventInterval(h, 0, 1, 5, 0.5f);
+    NetworkFile g = Nets.file(h);
+    Check.equal("[1, 5, 3]", Arrays.toString(g.intervals.get(0)), "row 0 with interval 5");
+    Check.same(0.5, g.weights.get(0)[1], "weight stored widened");
+    Check.same(f.weights.get(0)[0], g.weights.get(0)[0], "other weight 0 kept");
+    Check.same(f.weights.get(0)[2], g.weights.get(0)[2], "other weight 2 kept");
+    k.setEffectEventInterval(h, 1, 0, -1, 0.1f);
+    Check.equal(-1L, Nets.file(h).intervals.get(1)[0], "interval sign-extended to 64 bits");
+    Check.same((double) 0.1f, Nets.file(h).weights.get(1)[0], "weight 0.1f widened");
+
+    // A later resize recomputes every row's weights from the intervals.
+    k.setEffectEventIntervals(h, 3, 2);
+    NetworkFile r = Nets.file(h);
+    Check.equal("[8, 8]", Arrays.toString(r.intervals.get(3)), "row 3 resized");
+    Check.near(1.0 / 1 / (1.0 / 1 + 1.0 / 5 + 1.0 / 3), r.weights.get(0)[0], 1e-12,
+        "row 0 weight 0 recomputed");
+
+    // Levels, indices and counts that name nothing change nothing.
+    byte[] before = Nets.saved(h);
+    k.setEffectEventInterval(h, -1, 0, 7, 0.3f);
+    k.setEffectEventInterval(h, 4, 0, 7, 0.3f);
+    k.setEffectEventInterval(h, 0, 3, 7, 0.3f);
+    k.setEffectEventInterval(h, 0, -1, 7, 0.3f);
+    k.setEffectEventInterval(h, Integer.MAX_VALUE, Integer.MAX_VALUE, 7, 0.3f);
+    k.setEffectEventIntervals(h, -1, 2);
+    k.setEffectEventIntervals(h, 4, 2);
+    k.setEffectEventIntervals(h, 0, -1);
+    k.setEffectEventIntervals(h, 0, Integer.MAX_VALUE);
+    Check.that(Arrays.equals(before, Nets.saved(h)), "out-of-range intervals change nothing");
+
+    // A count of 0 empties the row; the network still cycles.
+    k.setEffectEventIntervals(h, 1, 0);
+    Check.equal(0, Nets.file(h).intervals.get(1).length, "row 1 emptied");
+    Nets.run(h, 20, 2);
   }
 
   static void memory() throws Exception {
