@@ -208,7 +208,8 @@ TEST_F(RDtreeFileTest, LoadingReplacesTheTreeAndFreesItsPatterns) {
   fill(&source, {7, 8});
   const Bytes file = saved(&source, true);
   for (int form = 0; form < 2; form++) {
-    RDtree t(1.0f, absDistance, deletePattern);
+    RDtree t(2.0f, absDistance, deletePattern);
+    t.srchStkSize = 64;
     fill(&t, {1, 2, 3, 4});
     int before = g_live;
     FILE* fp = streamOf(file);
@@ -218,6 +219,8 @@ TEST_F(RDtreeFileTest, LoadingReplacesTheTreeAndFreesItsPatterns) {
     fclose(fp);
     EXPECT_EQ(g_live, before - 4 + 2);
     EXPECT_EQ(saved(&t, true), file);
+    EXPECT_EQ(t.radius, 2.0f);  // neither is stored in the file
+    EXPECT_EQ(t.srchStkSize, 64);
   }
 }
 
@@ -278,7 +281,7 @@ TEST_F(RDtreeFileTest, PrintIndentsTwoSpacesPerLevel) {
   EXPECT_EQ(printed(&t), kPrinted015);
 
   ::testing::internal::CaptureStdout();
-  bool ok = t.print(static_cast<const char*>(NULL), printPattern);
+  bool ok = t.print(NULL, printPattern);
   fflush(stdout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), kPrinted015);
   EXPECT_TRUE(ok);
