@@ -1,0 +1,275 @@
+// Cycles per second, time per cycle and memory of networks that run long.
+//
+// Configurations: a creature-shaped network (11 sensors, 6 responses, 2
+// needs, 3 sensor modes, a goal on each need) in a small grid world, and
+// wide networks (64 sensors, 8 responses, 2 needs) with MAX_MEDIATORS 200,
+// 1000 and 5000 fed by a varied pattern stream. Each benchmark times one
+// window of 1,000 cycles starting at cycle 1k, 10k or 100k; the cycles
+// before a window run untimed, and a configuration's windows share one
+// network, so the 100k window continues the run of the 10k window.
+//
+// Every window reports the mediator and receptor counts, the live heap of
+// the network, the peak resident size and the allocations per cycle. Once
+// the mediator count has reached MAX_MEDIATORS, later windows must keep the
+// time per cycle and the heap flat; a summary checks it at the end and the
+// program fails if a configuration grew.
+//
+//   network_cycle_bench [benchmark flags]
+//   network_cycle_bench --run CONFIG CYCLES [FILE]
+//     runs one configuration without timing windows (for callgrind or perf),
+//     prints a digest of the responses and counts, and saves the network to
+//     FILE when given, so that two builds can be compared byte for byte.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench/sim_env.h"
+#include "network/kavra.h"
+
+namespace {
+
+long long allocations = 0;
+
+}  // namespace
+
+void* operator new(size_t size) {
+  allocations++;
+  void* p = malloc(size == 0 ? 1 : size);
+  if (p == NULL) throw std::bad_alloc();
+  return p;
+}
+void operator delete(void* p) noexcept { free(p); }
+void operator delete(void* p, size_t) noexcept { free(p); }
+
+namespace {
+
+const int kWindow = 1000;
+const int kNumConfigs = 4;
+
+struct Config {
+  const char* name;
+  int maxMediators;
+};
+
+const Config kConfigs[kNumConfigs] = {
+    {"grid11", 200}, {"wide64", 200}, {"wide64", 1000}, {"wide64", 5000}};
+
+size_t liveHeap() { return mallinfo2().uordblks; }
+
+double maxRssMB() {
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// One configuration's network and environment, advanced cycle by cycle.
+class Run {
+ public:
+  explicit Run(int config) : config_(config) {
+    heapBase_ = liveHeap();
+    net_.reset(new Kavra());
+    net_->MAX_MEDIATORS = kConfigs[config].maxMediators;
+    net_->RESPONSE_RANDOMNESS = 0.1;
+    if (config == 0) {
+      grid_.reset(new sim::GridWorld(7));
+      net_->initNet(sim::GridWorld::NUM_SENSORS, sim::GridWorld::NUM_RESPONSES,
+                    sim::GridWorld::NUM_NEEDS, 11);
+      grid_->setUp(*net_);
+    } else {
+      stream_.reset(new sim::PatternStream(64, 7));
+      net_->initNet(64, sim::PatternStream::NUM_RESPONSES,
+                    sim::PatternStream::NUM_NEEDS, 11);
+      stream_->setUp(*net_);
+    }
+  }
+
+  void step() {
+    int r;
+    if (grid_) {
+      r = net_->cycle(grid_->sense());
+      grid_->act(*net_, r);
+    } else {
+      r = net_->cycle(stream_->sense());
+      stream_->act(*net_, r);
+    }
+    digest_ = (digest_ ^ static_cast<uint64_t>(r)) * 0x100000001B3ULL;
+    cycles_++;
+  }
+
+  int config() const { return config_; }
+  long cycles() const { return cycles_; }
+  Kavra& net() { return *net_; }
+  uint64_t digest() const { return digest_; }
+  size_t heap() const { return liveHeap() - heapBase_; }
+
+ private:
+  int config_;
+  size_t heapBase_;
+  std::unique_ptr<Kavra> net_;
+  std::unique_ptr<sim::GridWorld> grid_;
+  std::unique_ptr<sim::PatternStream> stream_;
+  long cycles_ = 0;
+  uint64_t digest_ = 0xCBF29CE484222325ULL;
+};
+
+// The figures of one timed window.
+struct WindowResult {
+  int config;
+  long start;
+  double usPerCycle;
+  double allocsPerCycle;
+  size_t mediators;
+  size_t receptors;
+  double heapMB;
+  double rssMB;
+};
+
+std::unique_ptr<Run> current;
+std::vector<WindowResult> results;
+
+// The run of `config`, advanced to cycle `start`; a new run when the current
+// one is of another configuration or already past `start`.
+Run& runAt(int config, long start) {
+  if (!current || current->config() != config || current->cycles() > start) {
+    current.reset();
+    current.reset(new Run(config));
+  }
+  while (current->cycles() < start) current->step();
+  return *current;
+}
+
+void BM_NetworkCycle(benchmark::State& state) {
+  int config = static_cast<int>(state.range(0));
+  long start = static_cast<long>(state.range(1));
+  Run& run = runAt(config, start);
+
+  long long allocsBefore = allocations;
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) run.step();
+  auto t1 = std::chrono::steady_clock::now();
+  double n = static_cast<double>(state.iterations());
+
+  WindowResult w;
+  w.config = config;
+  w.start = start;
+  w.usPerCycle =
+      std::chrono::duration<double, std::micro>(t1 - t0).count() / n;
+  w.allocsPerCycle = (allocations - allocsBefore) / n;
+  w.mediators = run.net().mediators.size();
+  w.receptors = run.net().receptors.size();
+  w.heapMB = run.heap() / (1024.0 * 1024.0);
+  w.rssMB = maxRssMB();
+  results.push_back(w);
+
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::string(kConfigs[config].name) + " MAX_MEDIATORS " +
+                 std::to_string(kConfigs[config].maxMediators));
+  state.counters["mediators"] = static_cast<double>(w.mediators);
+  state.counters["receptors"] = static_cast<double>(w.receptors);
+  state.counters["heap_MB"] = w.heapMB;
+  state.counters["maxrss_MB"] = w.rssMB;
+  state.counters["allocs/cycle"] = w.allocsPerCycle;
+}
+
+void registerWindows() {
+  const long starts[] = {1000, 10000, 100000};
+  for (int c = 0; c < kNumConfigs; c++) {
+    for (long s : starts) {
+      benchmark::RegisterBenchmark("BM_NetworkCycle", BM_NetworkCycle)
+          ->Args({c, s})
+          ->Iterations(kWindow)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+}
+
+// Compares every window with the first earlier window of its configuration
+// at which the mediator count had reached MAX_MEDIATORS. The heap may grow
+// only with new receptors (the vocabulary is finite, so they stop), and the
+// time per cycle may vary with the machine's noise, not grow with the run.
+bool checkFlat() {
+  bool ok = true;
+  printf("\n%-8s %6s %8s %10s %10s %10s %9s %9s %11s\n", "config", "max",
+         "window", "us/cycle", "cycles/s", "mediators", "receptors",
+         "heap_MB", "allocs/cyc");
+  for (const WindowResult& w : results) {
+    printf("%-8s %6d %7ldk %10.1f %10.0f %10zu %9zu %9.2f %11.2f\n",
+           kConfigs[w.config].name, kConfigs[w.config].maxMediators,
+           w.start / 1000, w.usPerCycle, 1e6 / w.usPerCycle, w.mediators,
+           w.receptors, w.heapMB, w.allocsPerCycle);
+  }
+  for (size_t i = 0; i < results.size(); i++) {
+    const WindowResult& w = results[i];
+    int max = kConfigs[w.config].maxMediators;
+    for (size_t j = 0; j < i; j++) {
+      const WindowResult& b = results[j];
+      if (b.config != w.config || b.start >= w.start) continue;
+      if (static_cast<int>(b.mediators) < max) continue;
+      bool mediatorsKept = static_cast<int>(w.mediators) <= max;
+      bool heapFlat = w.receptors != b.receptors ||
+                      w.heapMB <= b.heapMB * 1.10 + 0.25;
+      bool timeFlat = w.usPerCycle <= b.usPerCycle * 1.5 + 2.0;
+      bool flat = mediatorsKept && heapFlat && timeFlat;
+      printf("check %s max %d: window %ldk against %ldk: mediators %zu -> "
+             "%zu, receptors %zu -> %zu, heap %.2f -> %.2f MB, %.1f -> %.1f "
+             "us/cycle: %s\n",
+             kConfigs[w.config].name, max, w.start / 1000, b.start / 1000,
+             b.mediators, w.mediators, b.receptors, w.receptors, b.heapMB,
+             w.heapMB, b.usPerCycle, w.usPerCycle, flat ? "flat" : "GROWS");
+      ok = ok && flat;
+      break;
+    }
+  }
+  return ok;
+}
+
+int runOnly(int config, long cycles, const char* file) {
+  if (config < 0 || config >= kNumConfigs || cycles < 0) {
+    fprintf(stderr, "usage: --run CONFIG(0..%d) CYCLES [FILE]\n",
+            kNumConfigs - 1);
+    return 2;
+  }
+  Run run(config);
+  auto t0 = std::chrono::steady_clock::now();
+  while (run.cycles() < cycles) run.step();
+  auto t1 = std::chrono::steady_clock::now();
+  double s = std::chrono::duration<double>(t1 - t0).count();
+  printf("%s MAX_MEDIATORS %d: %ld cycles in %.2f s (%.0f cycles/s), "
+         "mediators %zu, receptors %zu, heap %.2f MB, responses digest "
+         "%016llx\n",
+         kConfigs[config].name, kConfigs[config].maxMediators, cycles, s,
+         cycles / (s > 0 ? s : 1e-9), run.net().mediators.size(),
+         run.net().receptors.size(), run.heap() / (1024.0 * 1024.0),
+         static_cast<unsigned long long>(run.digest()));
+  if (file != NULL && !run.net().save(file)) {
+    fprintf(stderr, "cannot save the network to %s\n", file);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && strcmp(argv[1], "--run") == 0) {
+    return runOnly(atoi(argv[2]), atol(argv[3]), argc >= 5 ? argv[4] : NULL);
+  }
+  registerWindows();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  current.reset();
+  return checkFlat() ? 0 : 1;
+}
