@@ -131,7 +131,7 @@ class RDtree {
 
   // At most maxFind stored patterns nearest to pattern, farthest first,
   // after at most maxSearch distance evaluations (negative: no cap).
-  // Null when nothing is found.
+  // Null when nothing is found. The caller frees each entry with delete.
   RDsearch* search(void* pattern, int maxFind, int maxSearch);
 
   // Frees node, everything below it and everything reachable from it
@@ -145,10 +145,12 @@ class RDtree {
   bool save(const char* path, SavePatternFunc savePattern,
             SaveClientFunc saveClient);
 
-  // Replaces the tree by the one read. A file that is truncated or damaged
-  // gives false and leaves the tree as it was; whatever was read is freed.
-  // loadClient may be null (nodes then get null clients); a pattern reader
-  // that gives null fails the load.
+  // Replaces the tree by the one read and frees the old one. A flag of 0
+  // reads an empty tree. A file that is truncated or damaged (a flag other
+  // than 0 or 1, a negative child count, fewer records than counted, a
+  // pattern reader that gives null) gives false and leaves the tree as it
+  // was; whatever was read is freed. loadClient may be null: nodes then get
+  // null clients.
   bool load(FILE* fp, LoadPatternFunc loadPattern, LoadClientFunc loadClient);
   bool load(FILE* fp, void* object, LoadPatternObjFunc loadPattern,
             LoadClientObjFunc loadClient);
