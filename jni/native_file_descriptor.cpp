@@ -41,6 +41,14 @@ jstring stringField(JNIEnv* env, jobject descriptor, const char* name) {
   return static_cast<jstring>(env->GetObjectField(descriptor, field));
 }
 
+// Forgets a recorded stream and closes it; false when fclose reports an error.
+bool closeStream(JNIEnv* env, FILE* stream) {
+  auto it = openStreams().find(stream);
+  env->DeleteWeakGlobalRef(it->second);
+  openStreams().erase(it);
+  return fclose(stream) == 0;
+}
+
 }  // namespace
 
 FILE* descriptorStream(JNIEnv* env, jobject descriptor) {
@@ -76,6 +84,10 @@ JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_open(JNIEnv* env,
     return JNI_FALSE;
   }
   setbuf(stream, nullptr);
+  // A stream the descriptor already had could no longer be reached through
+  // it: close it rather than leak it.
+  FILE* previous = descriptorStream(env, self);
+  if (previous != nullptr) kavra_jni::closeStream(env, previous);
   kavra_jni::openStreams()[stream] = owner;
   env->SetLongField(self, field,
                     static_cast<jlong>(reinterpret_cast<intptr_t>(stream)));
@@ -86,10 +98,7 @@ JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_close(JNIEnv* env,
                                                                  jobject self) {
   FILE* stream = descriptorStream(env, self);
   if (stream == nullptr) return JNI_FALSE;
-  auto it = kavra_jni::openStreams().find(stream);
-  env->DeleteWeakGlobalRef(it->second);
-  kavra_jni::openStreams().erase(it);
-  return fclose(stream) == 0 ? JNI_TRUE : JNI_FALSE;
+  return kavra_jni::closeStream(env, stream) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_seek(JNIEnv* env,

@@ -16,6 +16,7 @@ public final class FileDescriptorTest {
     severalNetworksInOneFile();
     closedForgedAndCopiedStreams();
     saveAndLoadByName();
+    openingAgainClosesTheOldStream();
     Check.finish("FileDescriptorTest");
   }
 
@@ -139,6 +140,27 @@ public final class FileDescriptorTest {
     }
     Check.that(owner.close(), "close the owner");
     Check.that(!new File(Scratch.path("forged.fd")).exists(), "nothing opened the forged file");
+  }
+
+  static int openFiles() {
+    String[] fds = new File("/proc/self/fd").list();
+    return fds == null ? -1 : fds.length;
+  }
+
+  static void openingAgainClosesTheOldStream() throws Exception {
+    int h = k.createKavra(2, 2, 1, 5);
+    int before = openFiles();
+    NativeFileDescriptor fd = new NativeFileDescriptor(Scratch.path("first.fd"), "w+b");
+    Check.that(fd.open(), "open");
+    Check.that(k.save(h, fd), "save to the first file");
+    long first = fd.tell();
+    fd.filename = Scratch.path("second.fd");
+    Check.that(fd.open(), "open again");
+    Check.equal(0, fd.tell(), "the new stream is in use");
+    Check.that(fd.close(), "close");
+    Check.that(!fd.close(), "nothing left to close");
+    Check.equal(before, openFiles(), "no stream is left open");
+    Check.equal(first, Scratch.bytes(Scratch.path("first.fd")).length, "the first file is whole");
   }
 
   static void saveAndLoadByName() throws Exception {
