@@ -41,13 +41,16 @@ double notifyWeight(Neuron* n, Notify* entry) {
 }
 
 // Accepts the record at n unless an earlier record of the same seed was
-// as good; the first record of a seed is always accepted.
+// as good; the first record of a seed is always accepted, and puts n on
+// the list of neurons this seed reached.
 bool accept(Neuron* n, MotiveAccum& accum) {
   if (n->motiveWorkValid) {
     double v = accum.needReduction();
     if (!(v >= kNone && v - n->motiveWork.needReduction() > kNone)) {
       return false;
     }
+  } else {
+    n->kavra->driveTouched.push_back(n);
   }
   n->motiveWorkValid = true;
   n->motiveWork.takeDelta(accum);
@@ -145,7 +148,7 @@ void Kavra::MotiveAccum::start(ValueSet& needs) {
 }
 
 void Kavra::MotiveAccum::derive(MotiveAccum& from, double factor) {
-  start(from.base);
+  base.copy(from.base);
   delta.copy(from.delta);
   delta.multiply(factor);
   weight = from.weight * factor;
@@ -198,6 +201,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
   motiveWork.start(needs);
   motiveWorkValid = false;
   driveWeights.clear();
+  driveSeed = 0;
   if (type == MOTOR) return;
 
   double rest = 1.0;
@@ -239,13 +243,20 @@ void Kavra::Neuron::clearMotiveWork() {
 // the seed record of Kavra::drive, which does not call these.
 void Kavra::Neuron::drive(MotiveAccum accum) { driveAt(this, accum, 1); }
 
-void Kavra::Neuron::setMotive() {
-  double v = motiveWork.needReduction();
-  if (!motiveValid || v > motive) {
-    motive = v;
-    motiveValid = true;
+namespace {
+
+// Folds one seed's need reduction v into n's motive: the first seed sets
+// it, later seeds raise it.
+void foldMotive(Neuron* n, double v) {
+  if (!n->motiveValid || v > n->motive) {
+    n->motive = v;
+    n->motiveValid = true;
   }
 }
+
+}  // namespace
+
+void Kavra::Neuron::setMotive() { foldMotive(this, motiveWork.needReduction()); }
 
 void Kavra::Neuron::finalizeMotive() {
   double normaliser = kavra->motiveNormaliser;
@@ -307,6 +318,21 @@ void Kavra::drive() {
     (*it)->initDrive(needs);
   }
 
+  // A neuron that a seed does not reach keeps a zero delta, whose need
+  // reduction is the same for every neuron. Rather than clearing and
+  // folding every neuron for every seed, each seed clears and folds the
+  // neurons it reached, and a neuron folds the idle value once for the
+  // seeds that missed it, before its next reached seed and at the end.
+  // Repeated folds of one value change nothing, so the motives are those
+  // of folding every neuron after every seed.
+  MotiveAccum& idle = workAt(this, 0);
+  idle.start(needs);
+  double idleReduction = idle.needReduction();
+  uint64_t seeds = 0;
+  // What the last cycle reached may since have been deleted; initDrive has
+  // cleared every neuron's work already.
+  driveTouched.clear();
+
   // Seeds in the order receptors, motors, mediators.
   std::list<Mediator*>::iterator next = mediators.begin();
   size_t index = 0;
@@ -331,11 +357,32 @@ void Kavra::drive() {
     if (root.needReduction() == 0.0) continue;
 
     root.start(needs);
-    clearMotiveWork();
+    for (size_t i = 0; i < driveTouched.size(); i++) {
+      driveTouched[i]->clearMotiveWork();
+    }
+    driveTouched.clear();
+    seeds++;
     driveAt(seed, root, 1);
-    setMotives();
+    for (size_t i = 0; i < driveTouched.size(); i++) {
+      Neuron* n = driveTouched[i];
+      if (n->driveSeed + 1 < seeds) foldMotive(n, idleReduction);
+      n->setMotive();
+      n->driveSeed = seeds;
+    }
   }
 
+  if (seeds > 0) {
+    for (size_t i = 0; i < receptors.size(); i++) {
+      if (receptors[i]->driveSeed < seeds) foldMotive(receptors[i], idleReduction);
+    }
+    for (size_t i = 0; i < motors.size(); i++) {
+      if (motors[i]->driveSeed < seeds) foldMotive(motors[i], idleReduction);
+    }
+    for (std::list<Mediator*>::iterator it = mediators.begin();
+         it != mediators.end(); ++it) {
+      if ((*it)->driveSeed < seeds) foldMotive(*it, idleReduction);
+    }
+  }
   finalizeMotives();
 }
 

@@ -215,6 +215,9 @@ class Kavra {
     bool instinct;
     std::vector<Notify*> notifyList;  // effect, then response, then cause
     Kavra* kavra;
+    // Drive scratch, not network state: the number of the last seed of this
+    // drive phase whose record was folded into `motive`.
+    uint64_t driveSeed;
 
     // Clears the neuron, then binds it and its goals to the network with
     // numNeeds zero goal values.
@@ -242,7 +245,8 @@ class Kavra {
     Neuron()
         : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
           firingStrength(0.0), motive(0.0), motiveValid(false),
-          motiveWorkValid(false), instinct(false), kavra(NULL) {}
+          motiveWorkValid(false), instinct(false), kavra(NULL),
+          driveSeed(0) {}
     ~Neuron();
     Neuron(const Neuron&) = delete;
     Neuron& operator=(const Neuron&) = delete;
@@ -509,6 +513,7 @@ class Kavra {
   std::vector<LearningEvent*> motorCandidates;
   ValueSet driveNeeds;
   std::deque<MotiveAccum> driveWork;  // one record per propagation depth
+  std::vector<Neuron*> driveTouched;  // neurons the current seed reached
   std::vector<char> goalBlocks;
   std::vector<double> responseWeightTable;
 

@@ -419,7 +419,16 @@ void Kavra::deleteNeuron(Neuron* n) {
     }
     case MEDIATOR: {
       Mediator* m = static_cast<Mediator*>(n);
-      mediators.remove(m);
+      // A mediator is in the list once. Most deletions are of a duplicate
+      // just made, at the end of the list, so the search starts there.
+      for (std::list<Mediator*>::iterator it = mediators.end();
+           it != mediators.begin();) {
+        --it;
+        if (*it == m) {
+          mediators.erase(it);
+          break;
+        }
+      }
       if (isIndexed) neuronIndex.erase(indexed);
       delete m;
       break;
