@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <math.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -129,6 +130,45 @@ TEST_F(LearningTest, LevelZeroMediatorNeedsTheResponseOfTheNextTick) {
   learnWith({0});
   learnWith({1}, 1);
   EXPECT_EQ(1u, k.mediators.size());
+}
+
+TEST_F(LearningTest, CausesAreDrawnByWeightWithoutReplacement) {
+  Random probe(k.randomizer);
+  // Clock 0: r0 fires fully, r1 at half strength. Each is an effect
+  // without candidates: one interval draw each.
+  for (Kavra::Receptor* x : k.receptors) x->firingStrength = 0.0;
+  r[0]->firingStrength = 1.0;
+  r[1]->firingStrength = 0.5;
+  k.learn();
+  probe.RAND_INTERVAL(0.0, 0.0);
+  probe.RAND_INTERVAL(0.0, 0.0);
+
+  // Clock 1: r2 follows with response 0.
+  learnWith({2}, 0);
+  double p0 = 1.0;
+  double p1 = pow(0.5, k.FIRING_STRENGTH_LEARNING_DAMPER);
+  double total = p0 + p1;
+  double x = probe.RAND_INTERVAL(0.0, total);
+  Kavra::Receptor* first = x <= p0 ? r[0] : r[1];
+  Kavra::Receptor* second = first == r[0] ? r[1] : r[0];
+  double pFirst = first == r[0] ? p0 : p1;
+  bool madeFirst = probe.RAND_CHANCE(pFirst);
+  if (madeFirst) probe.RAND_CHOICE(1);  // the one motor event
+  probe.RAND_INTERVAL(0.0, total - pFirst);  // only the other is left
+  bool madeSecond = probe.RAND_CHANCE(total - pFirst);
+  if (madeSecond) probe.RAND_CHOICE(1);
+  probe.RAND_INTERVAL(0.0, 0.0);  // nothing left: the selection ends
+  // Each new mediator is an effect without earlier level-0 events.
+  if (madeFirst) probe.RAND_INTERVAL(0.0, 0.0);
+  if (madeSecond) probe.RAND_INTERVAL(0.0, 0.0);
+
+  std::vector<Mediator*> made(k.mediators.begin(), k.mediators.end());
+  std::vector<Mediator*> expected;
+  if (madeFirst) expected.push_back(find(first, k.motors[0], r[2]));
+  if (madeSecond) expected.push_back(find(second, k.motors[0], r[2]));
+  EXPECT_EQ(expected, made);
+  EXPECT_FALSE(made.empty());
+  EXPECT_EQ(probe.RAND(), k.randomizer.RAND());
 }
 
 TEST_F(LearningTest, WithoutRoomEveryLearnedMediatorIsPruned) {
