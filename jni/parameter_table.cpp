@@ -1,0 +1,170 @@
+#include "jni/parameter_table.h"
+
+#include <limits.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "common/kavra_assert.h"
+#include "jni/jni_limits.h"
+
+namespace kavra_jni {
+
+namespace {
+
+int parseInt(const char* text) {
+  return static_cast<int>(strtol(text, nullptr, 10));
+}
+
+double parseDouble(const char* text) { return strtod(text, nullptr); }
+
+struct DoubleKey {
+  const char* name;
+  double Kavra::*member;
+  bool singlePrecision;  // the value is rounded to float on the way in
+};
+
+const DoubleKey kDoubleKeys[] = {
+    {"MIN_ENABLEMENT", &Kavra::MIN_ENABLEMENT, false},
+    {"INITIAL_ENABLEMENT", &Kavra::INITIAL_ENABLEMENT, false},
+    {"DRIVE_ATTENUATION", &Kavra::DRIVE_ATTENUATION, false},
+    {"LEARNING_DECREASE_VELOCITY", &Kavra::LEARNING_DECREASE_VELOCITY, false},
+    {"LEARNING_INCREASE_VELOCITY", &Kavra::LEARNING_INCREASE_VELOCITY, true},
+    {"FIRING_STRENGTH_LEARNING_DAMPER",
+     &Kavra::FIRING_STRENGTH_LEARNING_DAMPER, false},
+    {"UTILITY_ASYMPTOTE", &Kavra::UTILITY_ASYMPTOTE, false},
+    {"RESPONSE_RANDOMNESS", &Kavra::RESPONSE_RANDOMNESS, false},
+};
+
+// Which derived tables a parameter feeds.
+enum Rebuild { kNoTable, kMaxLearning, kIntervals, kIntervalsAndMaxLearning };
+
+struct IntKey {
+  const char* name;
+  int Kavra::*member;
+  Rebuild rebuild;
+  int min;
+  int max;
+};
+
+const IntKey kIntKeys[] = {
+    {"DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL",
+     &Kavra::DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL, kMaxLearning, INT_MIN,
+     INT_MAX},
+    {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS",
+     &Kavra::DEFAULT_NUM_EFFECT_EVENT_INTERVALS, kIntervals, 0,
+     kMaxEffectEventIntervals},
+    {"MAX_MEDIATORS", &Kavra::MAX_MEDIATORS, kNoTable, INT_MIN, INT_MAX},
+    {"MAX_MEDIATOR_LEVEL", &Kavra::MAX_MEDIATOR_LEVEL,
+     kIntervalsAndMaxLearning, 0, kMaxMediatorLevel},
+    {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL",
+     &Kavra::MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, kMaxLearning, INT_MIN,
+     INT_MAX},
+    {"MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL",
+     &Kavra::MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL, kNoTable, INT_MIN,
+     INT_MAX},
+};
+
+// Keys that applyParameter handles one by one rather than through a table.
+bool isSingleKey(const char* name) {
+  return strcmp(name, "NUM_SENSORS") == 0 ||
+         strcmp(name, "NUM_RESPONSES") == 0 ||
+         strcmp(name, "NUM_NEEDS") == 0 || strcmp(name, "RANDOM_SEED") == 0 ||
+         strcmp(name, "SENSOR_RESOLUTION") == 0;
+}
+
+const DoubleKey* findDoubleKey(const char* name) {
+  for (const DoubleKey& key : kDoubleKeys) {
+    if (strcmp(name, key.name) == 0) return &key;
+  }
+  return nullptr;
+}
+
+const IntKey* findIntKey(const char* name) {
+  for (const IntKey& key : kIntKeys) {
+    if (strcmp(name, key.name) == 0) return &key;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool isParameterKey(const char* name) {
+  return isSingleKey(name) || findDoubleKey(name) != nullptr ||
+         findIntKey(name) != nullptr;
+}
+
+bool applyParameter(const char* name, const char* value, Kavra* kavra,
+                    NamedCreation* creation) {
+  if (strcmp(name, "NUM_SENSORS") == 0) {
+    creation->numSensors = parseInt(value);
+  } else if (strcmp(name, "NUM_RESPONSES") == 0) {
+    creation->numResponses = parseInt(value);
+  } else if (strcmp(name, "NUM_NEEDS") == 0) {
+    creation->numNeeds = parseInt(value);
+  } else if (strcmp(name, "RANDOM_SEED") == 0) {
+    // Sign-extended: "-1" is the seed with every bit set.
+    creation->seed = static_cast<RANDOM>(static_cast<int64_t>(parseInt(value)));
+  } else if (strcmp(name, "SENSOR_RESOLUTION") == 0) {
+    kavra->SENSOR_RESOLUTION = static_cast<Kavra::SENSOR>(parseDouble(value));
+  } else if (const DoubleKey* key = findDoubleKey(name)) {
+    double v = parseDouble(value);
+    if (key->singlePrecision) v = static_cast<float>(v);
+    kavra->*(key->member) = v;
+  } else if (const IntKey* key = findIntKey(name)) {
+    int v = parseInt(value);
+    if (v < key->min || v > key->max) return false;
+    kavra->*(key->member) = v;
+    if (key->rebuild == kIntervals || key->rebuild == kIntervalsAndMaxLearning) {
+      kavra->initEffectEventIntervals();
+    }
+    if (key->rebuild == kMaxLearning ||
+        key->rebuild == kIntervalsAndMaxLearning) {
+      kavra->initMaxLearningEffectEventIntervals();
+    }
+  }
+  return true;
+}
+
+SensorModeText::SensorModeText(const NamedCreation& creation)
+    : resolution_(creation.resolutions.empty() ? 0.0f
+                                               : creation.resolutions.back()) {}
+
+void SensorModeText::entry(const char* text, bool last) {
+  if (last) {
+    resolution_ = static_cast<Kavra::SENSOR>(parseDouble(text));
+  } else {
+    mask_.push_back(parseInt(text) == 1);
+  }
+}
+
+void SensorModeText::addTo(NamedCreation* creation) const {
+  creation->masks.push_back(mask_);
+  creation->resolutions.push_back(resolution_);
+}
+
+bool buildNet(Kavra* kavra, const NamedCreation& creation) {
+  int numSensors = creation.numSensors;
+  int numResponses = creation.numResponses;
+  int numNeeds = creation.numNeeds;
+  KAVRA_ASSERT(numSensors > 0);
+  KAVRA_ASSERT(numResponses >= 0);
+  KAVRA_ASSERT(numNeeds > 0);
+  if (numSensors > kMaxNetworkCount || numResponses > kMaxNetworkCount ||
+      numNeeds > kMaxNetworkCount) {
+    return false;
+  }
+  // The network masks every sensor vector with each mode's mask, so a mask
+  // of another length would be read out of bounds.
+  for (const std::vector<bool>& mask : creation.masks) {
+    if (mask.size() != static_cast<size_t>(numSensors)) return false;
+  }
+  kavra->initNet(numSensors, numResponses, numNeeds, creation.seed);
+  for (size_t i = 0; i < creation.masks.size(); i++) {
+    std::vector<bool> mask = creation.masks[i];
+    kavra->addSensorMode(mask, creation.resolutions[i]);
+  }
+  return true;
+}
+
+}  // namespace kavra_jni
