@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while.
 # Usage: scripts/fuzz.sh [seconds per target, default 5]
+# (A fuzz build of jni/ makes only its fuzz targets, no Java.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-5}
 BUILD_DIR=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKAVRA_FUZZ=ON -DKAVRA_BUILD_TESTS=OFF -DKAVRA_BUILD_BENCH=OFF -DKAVRA_BUILD_JNI=OFF
+  -DKAVRA_FUZZ=ON -DKAVRA_BUILD_TESTS=OFF -DKAVRA_BUILD_BENCH=OFF -DKAVRA_BUILD_JNI=ON
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 status=0
 for exe in $(find "$BUILD_DIR" -type f -name '*fuzz_*' -perm -u+x | sort); do

@@ -185,6 +185,7 @@ public final class ParametersTest {
       {"MAX_MEDIATOR_LEVEL", "2000000000"}, {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "-3"},
       {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "100000000"}, {"NUM_SENSORS", "100000000"},
       {"NUM_RESPONSES", "100000000"}, {"NUM_NEEDS", "2000000000"},
+      {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", "2147483647"},
       {"SENSOR_MODE", new String[] {"1", "1", "0.5"}},
       {"SENSOR_MODE", new String[] {"1", "1", "1", "1", "0.5"}},
       {"SENSOR_MODE", new String[] {}},
