@@ -26,18 +26,12 @@ MotiveAccum& workAt(Kavra* k, size_t depth) {
   return k->driveWork[depth];
 }
 
-// Weight of a notify entry's mediator in n's drive weights. When n plays
-// one role in that mediator the list has one entry for it, and the weight
-// is that entry's own; otherwise the map holds the last entry's.
+// Weight of a notify entry's mediator in n's drive weights, kept on the
+// entry by n's initDrive so that entries of weight 0 (n is the mediator's
+// cause or response) cost no visit to the mediator.
 double notifyWeight(Neuron* n, Notify* entry) {
-  Mediator* m = entry->mediator;
-  int roles = (m->cause == n) + (m->response == n) + (m->effect == n);
-  if (roles > 1) return n->driveWeights.get(m);
-  if (entry->eventType != Kavra::EFFECT_EVENT) return 0.0;
-  double rest = n->type == MEDIATOR
-                    ? 1.0 - static_cast<Mediator*>(n)->effectiveEnablement
-                    : 1.0;
-  return (1.0 - m->effectiveEnablingWeight) * rest;
+  (void)n;
+  return entry->driveWeight;
 }
 
 // Accepts the record at n unless an earlier record of the same seed was
@@ -219,6 +213,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
     if (m->cause != NULL) driveWeights.set(m->cause, E - (c + d));
     rest = 1.0 - E;
   }
+  bool multiRole = false;
   for (size_t i = 0; i < notifyList.size(); i++) {
     Notify* entry = notifyList[i];
     Mediator* m = entry->mediator;
@@ -226,10 +221,22 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
                    ? (1.0 - m->effectiveEnablingWeight) * rest
                    : 0.0;
     int roles = (m->cause == this) + (m->response == this) + (m->effect == this);
+    entry->driveWeight = w;
     if (roles > 1) {
       driveWeights.set(m, w);  // a later entry replaces the earlier
+      multiRole = true;
     } else {
       driveWeights.entries.push_back(std::make_pair(static_cast<Neuron*>(m), w));
+    }
+  }
+  // A mediator that has this neuron in more than one role weighs what its
+  // last entry set, for each of its entries.
+  if (multiRole) {
+    for (size_t i = 0; i < notifyList.size(); i++) {
+      Notify* entry = notifyList[i];
+      Mediator* m = entry->mediator;
+      int roles = (m->cause == this) + (m->response == this) + (m->effect == this);
+      if (roles > 1) entry->driveWeight = driveWeights.get(m);
     }
   }
 }

@@ -93,9 +93,13 @@ class Kavra {
    public:
     Mediator* mediator;
     EVENT_TYPE eventType;
+    // Drive scratch, not network state: the weight with which motive flows
+    // from the list's owner to `mediator`, set by the owner's initDrive.
+    double driveWeight;
 
-    Notify() : mediator(NULL), eventType(CAUSE_EVENT) {}
-    Notify(Mediator* m, EVENT_TYPE t) : mediator(m), eventType(t) {}
+    Notify() : mediator(NULL), eventType(CAUSE_EVENT), driveWeight(0.0) {}
+    Notify(Mediator* m, EVENT_TYPE t)
+        : mediator(m), eventType(t), driveWeight(0.0) {}
   };
 
   class EnablingSet;
