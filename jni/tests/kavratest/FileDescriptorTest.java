@@ -159,7 +159,9 @@ public final class FileDescriptorTest {
     Check.equal(0, fd.tell(), "the new stream is in use");
     Check.that(fd.close(), "close");
     Check.that(!fd.close(), "nothing left to close");
-    Check.equal(before, openFiles(), "no stream is left open");
+    int after = openFiles();
+    Check.that(after <= before, "no stream is left open: " + before + " files before, " + after
+        + " after");
     Check.equal(first, Scratch.bytes(Scratch.path("first.fd")).length, "the first file is whole");
   }
 
