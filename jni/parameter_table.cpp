@@ -48,8 +48,9 @@ struct IntKey {
 };
 
 const IntKey kIntKeys[] = {
+    // A negative factor would wrap the unsigned age limits round to huge ones.
     {"DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL",
-     &Kavra::DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL, kMaxLearning, INT_MIN,
+     &Kavra::DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL, kMaxLearning, 0,
      INT_MAX},
     {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS",
      &Kavra::DEFAULT_NUM_EFFECT_EVENT_INTERVALS, kIntervals, 0,
