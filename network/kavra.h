@@ -506,6 +506,7 @@ class Kavra {
   ValueSet goalNeeds;
   ValueSet goalDeltas;
   std::vector<Mediator*> mediatorCandidates;
+  std::vector<std::list<Mediator*>::iterator> candidatePlaces;  // theirs
   uint64_t selectEpoch;  // advanced by every best or worst selection
 
   // Scratch of the enable, learn, drive and respond phases, reused every
@@ -690,6 +691,13 @@ class Kavra {
   // getEffectiveUtility and hasParentInstinct of m, computed once per
   // mediator within one selection.
   void selectMemo(Mediator* m);
+  // getWorstMediator that also gives the chosen mediator's place in
+  // `mediators`, for deleteNeuronAt.
+  Mediator* getWorstMediator(int minLevel,
+                             std::list<Mediator*>::iterator* place);
+  // deleteNeuron; `place`, when given, is n's place in `mediators` (n a
+  // mediator), which spares the search of the list.
+  void deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place);
 };
 
 #endif  // KAVRA_NETWORK_KAVRA_H_

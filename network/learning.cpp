@@ -137,9 +137,10 @@ void Kavra::learn() {
   generalizationEvents.clear();
 
   while ((int)mediators.size() > MAX_MEDIATORS) {
-    Mediator* worst = getWorstMediator(0);
+    std::list<Mediator*>::iterator place;
+    Mediator* worst = getWorstMediator(0, &place);
     if (worst == NULL) break;
-    deleteNeuron(worst);
+    deleteNeuronAt(worst, &place);
   }
 
   eventClock += 1;

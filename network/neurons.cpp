@@ -345,7 +345,9 @@ void eraseFirst(std::vector<T*>& v, T* item) {
 
 }  // namespace
 
-void Kavra::deleteNeuron(Neuron* n) {
+void Kavra::deleteNeuron(Neuron* n) { deleteNeuronAt(n, NULL); }
+
+void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
   // Mediators resting on n go first; each one leaves n's list as it goes.
   while (!n->notifyList.empty()) {
     Notify* first = n->notifyList.front();
@@ -419,14 +421,19 @@ void Kavra::deleteNeuron(Neuron* n) {
     }
     case MEDIATOR: {
       Mediator* m = static_cast<Mediator*>(n);
-      // A mediator is in the list once. Most deletions are of a duplicate
-      // just made, at the end of the list, so the search starts there.
-      for (std::list<Mediator*>::iterator it = mediators.end();
-           it != mediators.begin();) {
-        --it;
-        if (*it == m) {
-          mediators.erase(it);
-          break;
+      // A mediator is in the list once. Without its place, most deletions
+      // are of a duplicate just made, at the end of the list, so the search
+      // starts there.
+      if (place != NULL && **place == m) {
+        mediators.erase(*place);
+      } else {
+        for (std::list<Mediator*>::iterator it = mediators.end();
+             it != mediators.begin();) {
+          --it;
+          if (*it == m) {
+            mediators.erase(it);
+            break;
+          }
         }
       }
       if (isIndexed) neuronIndex.erase(indexed);
@@ -478,8 +485,15 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
 }
 
 Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
+  return getWorstMediator(minLevel, NULL);
+}
+
+Kavra::Mediator* Kavra::getWorstMediator(
+    int minLevel, std::list<Mediator*>::iterator* place) {
   std::vector<Mediator*>& candidates = mediatorCandidates;
+  std::vector<std::list<Mediator*>::iterator>& places = candidatePlaces;
   candidates.clear();
+  places.clear();
   selectEpoch++;
   double v = 0.0;
   for (std::list<Mediator*>::iterator it = mediators.begin();
@@ -491,12 +505,17 @@ Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
     double x = m->selectUtility;
     if (candidates.empty() || x < v) {
       candidates.clear();
+      places.clear();
       candidates.push_back(m);
+      places.push_back(it);
       v = x;
     } else if (x - v <= 0.0001) {
       candidates.push_back(m);
+      places.push_back(it);
     }
   }
   if (candidates.empty()) return NULL;
-  return candidates[randomizer.RAND_CHOICE((int)candidates.size())];
+  int chosen = randomizer.RAND_CHOICE((int)candidates.size());
+  if (place != NULL) *place = places[chosen];
+  return candidates[chosen];
 }
