@@ -8,7 +8,7 @@
 // before a window run untimed, and a configuration's windows share one
 // network, so the 100k window continues the run of the 10k window.
 //
-// Every window reports the mediator and receptor counts, the live heap of
+// Times are CPU times of the process. Every window reports the mediator and receptor counts, the live heap of
 // the network, the peak resident size and the allocations per cycle. Once
 // the mediator count has reached MAX_MEDIATORS, later windows must keep the
 // time per cycle and the heap flat; a summary checks it at the end and the
@@ -27,6 +27,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -66,6 +67,14 @@ const Config kConfigs[kNumConfigs] = {
     {"grid11", 200}, {"wide64", 200}, {"wide64", 1000}, {"wide64", 5000}};
 
 size_t liveHeap() { return mallinfo2().uordblks; }
+
+// CPU time of the process in microseconds: unlike wall time it does not
+// count what other processes on the machine take.
+double cpuMicros() {
+  struct timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
 
 double maxRssMB() {
   struct rusage u;
@@ -155,16 +164,15 @@ void BM_NetworkCycle(benchmark::State& state) {
   Run& run = runAt(config, start);
 
   long long allocsBefore = allocations;
-  auto t0 = std::chrono::steady_clock::now();
+  double t0 = cpuMicros();
   for (auto _ : state) run.step();
-  auto t1 = std::chrono::steady_clock::now();
+  double t1 = cpuMicros();
   double n = static_cast<double>(state.iterations());
 
   WindowResult w;
   w.config = config;
   w.start = start;
-  w.usPerCycle =
-      std::chrono::duration<double, std::micro>(t1 - t0).count() / n;
+  w.usPerCycle = (t1 - t0) / n;
   w.allocsPerCycle = (allocations - allocsBefore) / n;
   w.mediators = run.net().mediators.size();
   w.receptors = run.net().receptors.size();
@@ -201,7 +209,7 @@ void registerWindows() {
 bool checkFlat() {
   bool ok = true;
   printf("\n%-8s %6s %8s %10s %10s %10s %9s %9s %11s\n", "config", "max",
-         "window", "us/cycle", "cycles/s", "mediators", "receptors",
+         "window", "cpu_us/cyc", "cycles/s", "mediators", "receptors",
          "heap_MB", "allocs/cyc");
   for (const WindowResult& w : results) {
     printf("%-8s %6d %7ldk %10.1f %10.0f %10zu %9zu %9.2f %11.2f\n",
