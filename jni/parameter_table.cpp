@@ -58,9 +58,10 @@ const IntKey kIntKeys[] = {
     {"MAX_MEDIATORS", &Kavra::MAX_MEDIATORS, kNoTable, INT_MIN, INT_MAX},
     {"MAX_MEDIATOR_LEVEL", &Kavra::MAX_MEDIATOR_LEVEL,
      kIntervalsAndMaxLearning, 0, kMaxMediatorLevel},
-    // The net's level check adds 1 to it.
+    // The net's level check adds 1 to it, and a network file holding a
+    // negative level is refused on loading.
     {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL",
-     &Kavra::MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, kMaxLearning, INT_MIN,
+     &Kavra::MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, kMaxLearning, 0,
      INT_MAX - 1},
     {"MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL",
      &Kavra::MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL, kNoTable, INT_MIN,

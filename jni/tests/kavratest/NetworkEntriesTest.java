@@ -238,6 +238,12 @@ public final class NetworkEntriesTest {
     k.setEffectEventIntervals(h, 1, 0);
     Check.equal(0, Nets.file(h).intervals.get(1).length, "row 1 emptied");
     Nets.run(h, 20, 2);
+    // Networks with changed rows are saved and loaded back whole.
+    String path = Scratch.path("intervals.net");
+    Check.that(k.save(h, path), "save with changed rows");
+    int back = k.createKavra(1, 1, 1, 1);
+    Check.that(k.load(back, path), "load with changed rows");
+    Check.that(Arrays.equals(Scratch.bytes(path), Nets.saved(back)), "rows round trip");
   }
 
   static void memory() throws Exception {

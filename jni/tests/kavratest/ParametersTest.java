@@ -186,6 +186,7 @@ public final class ParametersTest {
       {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "100000000"}, {"NUM_SENSORS", "100000000"},
       {"NUM_RESPONSES", "100000000"}, {"NUM_NEEDS", "2000000000"},
       {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", "2147483647"},
+      {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", "-1"},
       {"DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL", "-2"},
       {"SENSOR_MODE", new String[] {"1", "1", "0.5"}},
       {"SENSOR_MODE", new String[] {"1", "1", "1", "1", "0.5"}},
