@@ -46,11 +46,12 @@ void snapshotNeeds(const Kavra* k, ValueSet& needs) {
 }
 #endif
 
-// Frees an enabling that leaves its set, returning its value to the base.
+// An enabling that leaves its set returns its value to the base and is
+// reset and kept for reuse.
 void removeEnabling(Kavra::Mediator* m, Kavra::Enabling* e) {
   m->baseEnablement += e->value;
   e->reset();
-  delete e;
+  m->kavra->enablingPool.put(e);
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ void Kavra::Mediator::causeFiring(double strength, uint64_t time) {
   for (size_t i = 0; i < weights.size(); i++) {
     double v = a * weights[i];
     if (!(v > 0.0)) continue;
-    Enabling* e = new Enabling();
+    Enabling* e = kavra->enablingPool.get();
     e->value = v;
     e->motive = motive;
     e->age = 0;
@@ -142,6 +143,8 @@ void Kavra::Mediator::causeFiring(double strength, uint64_t time) {
     e->causeBegin = time;
 #if KAVRA_EDITION != 50
     snapshotNeeds(kavra, e->needs);
+#else
+    e->needs.clear();
 #endif
     e->newInSet = true;
     target.insert(e);
@@ -156,7 +159,7 @@ void Kavra::Mediator::responseFiring(double strength) {
     baseEnablement += e->value - f;
     e->value = 0.0;
     if (f > 0.0) {
-      Enabling* moved = new Enabling();
+      Enabling* moved = kavra->enablingPool.get();
       moved->value = f;
       moved->motive = motive;
       moved->age = 1;
@@ -164,6 +167,8 @@ void Kavra::Mediator::responseFiring(double strength) {
       moved->causeBegin = e->causeBegin;
 #if KAVRA_EDITION != 50
       moved->needs.copy(e->needs);
+#else
+      moved->needs.clear();
 #endif
       moved->newInSet = true;
       effectEnablings.insert(moved);
@@ -223,13 +228,15 @@ void Kavra::Mediator::effectFiring(double strength) {
     if (e->value > 0.0 && e->age >= intervalOf(kavra, level, e->timerIndex)) {
       if (!expected) expired.push_back(E > 0.0 ? e->value / E : 0.0);
       if (!instinct && effect != NULL && effect->type == RECEPTOR) {
-        GeneralizationEvent* g = new GeneralizationEvent();
+        GeneralizationEvent* g = kavra->generalizationEventPool.get();
         g->mediator = this;
         g->enablingValue = e->value;
         g->begin = causeBegin;
         g->end = kavra->eventClock;
 #if KAVRA_EDITION != 50
         snapshotNeeds(kavra, g->needs);
+#else
+        g->needs.clear();
 #endif
         kavra->generalizationEvents.push_back(g);
       }

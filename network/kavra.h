@@ -30,6 +30,7 @@
 #include "common/random.h"
 #include "common/rdtree.h"
 #include "common/valueset.h"
+#include "network/record_pool.h"
 
 class Homeostat;
 
@@ -521,6 +522,10 @@ class Kavra {
   std::vector<Neuron*> driveTouched;  // neurons the current seed reached
   std::vector<char> goalBlocks;
   std::vector<double> responseWeightTable;
+  // Freed enablings and events kept for reuse by the phases that make them.
+  RecordPool<Enabling> enablingPool;
+  RecordPool<LearningEvent> learningEventPool;
+  RecordPool<GeneralizationEvent> generalizationEventPool;
 
   // ---- Construction and net building. ----
 

@@ -15,7 +15,7 @@ const double kNone = 0.0001;  // values at or below count as none
 
 // A learning event for neuron n at the current clock.
 Kavra::LearningEvent* newEvent(Kavra* k, Kavra::Neuron* n) {
-  Kavra::LearningEvent* e = new Kavra::LearningEvent();
+  Kavra::LearningEvent* e = k->learningEventPool.get();
   e->neuron = n;
   e->firingStrength = n->firingStrength;
   e->begin = n->type == MEDIATOR ? static_cast<Kavra::Mediator*>(n)->causeBegin
@@ -29,8 +29,16 @@ Kavra::LearningEvent* newEvent(Kavra* k, Kavra::Neuron* n) {
   for (size_t i = 0; i < k->homeostats.size(); i++) {
     e->needs.values[i] = k->homeostats[i]->need;
   }
+#else
+  e->needs.clear();
 #endif
   return e;
+}
+
+// Frees an event into the network's pool.
+void freeEvent(Kavra* k, Kavra::LearningEvent* e) {
+  e->neuron = NULL;
+  k->learningEventPool.put(e);
 }
 
 // Weighted draw without replacement over k->learnCandidates, whose taken
@@ -86,7 +94,7 @@ void Kavra::learn() {
     size_t kept = 0;
     for (size_t j = 0; j < list.size(); j++) {
       if (isExpired(this, list[j], (int)i, motorLevel)) {
-        delete list[j];
+        freeEvent(this, list[j]);
       } else {
         list[kept++] = list[j];
       }
@@ -132,7 +140,8 @@ void Kavra::learn() {
 
   for (size_t i = 0; i < generalizationEvents.size(); i++) {
     generalizeMediator(generalizationEvents[i]);
-    delete generalizationEvents[i];
+    generalizationEvents[i]->mediator = NULL;
+    generalizationEventPool.put(generalizationEvents[i]);
   }
   generalizationEvents.clear();
 
@@ -324,7 +333,7 @@ void Kavra::clearWorkingMemory() {
   }
   for (size_t i = 0; i < learningEvents.size(); i++) {
     for (size_t j = 0; j < learningEvents[i].size(); j++) {
-      delete learningEvents[i][j];
+      freeEvent(this, learningEvents[i][j]);
     }
     learningEvents[i].clear();
   }
