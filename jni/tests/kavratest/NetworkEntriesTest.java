@@ -244,6 +244,24 @@ public final class NetworkEntriesTest {
     int back = k.createKavra(1, 1, 1, 1);
     Check.that(k.load(back, path), "load with changed rows");
     Check.that(Arrays.equals(Scratch.bytes(path), Nets.saved(back)), "rows round trip");
+
+    // Odd intervals and weights are the caller's to choose; the network runs on and
+    // its file still loads.
+    int odd = k.createKavra(2, 3, 1, 12);
+    k.setEffectEventInterval(odd, 0, 0, 0, 2.0f);
+    k.setEffectEventInterval(odd, 1, 2, -1, -0.5f);
+    k.setEffectEventInterval(odd, 2, 1, Integer.MAX_VALUE, Float.NaN);
+    k.setEffectEventIntervals(odd, 3, 1);
+    k.addGoal(odd, 0, new float[] {1, 1}, 0, 1, 0.5);
+    for (int t = 0; t < 60; t++) {
+      k.setNeed(odd, 0, 1.0);
+      int chosen = k.cycle(odd, Nets.pattern(t, 2));
+      Check.that(chosen >= 0 && chosen < 3, "a response of the network: " + chosen);
+    }
+    String oddPath = Scratch.path("odd-intervals.net");
+    Check.that(k.save(odd, oddPath), "save with odd intervals");
+    int oddBack = k.createKavra(1, 1, 1, 1);
+    Check.that(k.load(oddBack, oddPath), "load with odd intervals");
   }
 
   static void memory() throws Exception {
