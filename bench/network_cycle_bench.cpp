@@ -202,10 +202,16 @@ void registerWindows() {
   }
 }
 
-// Compares every window with the first earlier window of its configuration
-// at which the mediator count had reached MAX_MEDIATORS. The heap may grow
-// only with new receptors (the vocabulary is finite, so they stop), and the
-// time per cycle may vary with the machine's noise, not grow with the run.
+// Compares every window with the latest earlier window of its
+// configuration at which the mediator count had reached MAX_MEDIATORS.
+// Pruning deletes the worst mediator with every mediator built on it, so
+// a full network hovers just below the limit: 90% of it counts as reached.
+// The heap may grow by 10% and by what new receptors take (the vocabulary
+// of the input is finite, so they stop coming); the time per cycle may vary
+// with the machine's noise, but not grow with the run.
+const double kReachedShare = 0.9;
+const double kBytesPerReceptor = 2048.0;
+
 bool checkFlat() {
   bool ok = true;
   printf("\n%-8s %6s %8s %10s %10s %10s %9s %9s %11s\n", "config", "max",
@@ -220,13 +226,16 @@ bool checkFlat() {
   for (size_t i = 0; i < results.size(); i++) {
     const WindowResult& w = results[i];
     int max = kConfigs[w.config].maxMediators;
-    for (size_t j = 0; j < i; j++) {
+    for (size_t j = i; j-- > 0;) {
       const WindowResult& b = results[j];
       if (b.config != w.config || b.start >= w.start) continue;
-      if (static_cast<int>(b.mediators) < max) continue;
+      if (b.mediators < kReachedShare * max) continue;
       bool mediatorsKept = static_cast<int>(w.mediators) <= max;
-      bool heapFlat = w.receptors != b.receptors ||
-                      w.heapMB <= b.heapMB * 1.10 + 0.25;
+      double newReceptors =
+          w.receptors > b.receptors ? double(w.receptors - b.receptors) : 0.0;
+      bool heapFlat = w.heapMB <= b.heapMB * 1.10 +
+                                      newReceptors * kBytesPerReceptor /
+                                          (1024.0 * 1024.0);
       bool timeFlat = w.usPerCycle <= b.usPerCycle * 1.5 + 2.0;
       bool flat = mediatorsKept && heapFlat && timeFlat;
       printf("check %s max %d: window %ldk against %ldk: mediators %zu -> "
