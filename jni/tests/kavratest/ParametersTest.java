@@ -47,6 +47,10 @@ public final class ParametersTest {
     Check.equal(6, f.numResponses, "NUM_RESPONSES");
     Check.equal(3, f.numNeeds, "NUM_NEEDS");
     Check.equal(-1L, f.randomSeed, "RANDOM_SEED -1 is every bit set");
+    Check.equal(-1L, Nets.file(k.createKavra(2, 1, 1, -1)).randomSeed,
+        "createKavra sign-extends the seed too");
+    Check.equal(Integer.MIN_VALUE, Nets.file(k.createKavra(2, 1, 1, Integer.MIN_VALUE)).randomSeed,
+        "the smallest int seed");
     f = Nets.file(create("RANDOM_SEED", "123456", "NUM_SENSORS", "2", "NUM_NEEDS", "1",
         "NUM_SENSORS", "3"));
     Check.equal(123456, f.randomSeed, "RANDOM_SEED");
