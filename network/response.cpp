@@ -135,7 +135,8 @@ void Kavra::respond() {
     // cycle never answers with a response the network does not have.
     if (responseOverride >= 0 && responseOverride < numResponses &&
         (responseOverridePotential < 0.0 ||
-         responsePotentials[response] < responseOverridePotential)) {
+         (response < n && responsePotentials[response] <
+                              responseOverridePotential))) {
       response = responseOverride;
     }
     responseOverride = NULL_RESPONSE;
