@@ -43,6 +43,14 @@ bool isGoalMode(Kavra* kavra, jint sensorMode) {
   return kavra->sensorModes.empty() || kavra->isSensorMode(sensorMode);
 }
 
+// A need the network has. The need getters and setters are given no index
+// test by the network, so the binding treats another index as it treats an
+// empty slot.
+bool isNeed(Kavra* kavra, jint needIndex) {
+  return needIndex >= 0 &&
+         static_cast<size_t>(needIndex) < kavra->homeostats.size();
+}
+
 }  // namespace
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_createKavra(JNIEnv* env, jobject self,
@@ -117,7 +125,7 @@ JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getNeed(JNIEnv* env, jobject self,
                                                    jint handle,
                                                    jint needIndex) {
   Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return 0.0;
+  if (kavra == nullptr || !isNeed(kavra, needIndex)) return 0.0;
   return kavra->getNeed(needIndex);
 }
 
@@ -125,7 +133,9 @@ JNIEXPORT void JNICALL Java_kavra_Kavra_setNeed(JNIEnv* env, jobject self,
                                                 jint handle, jint needIndex,
                                                 jdouble need) {
   Kavra* kavra = findNetwork(handle);
-  if (kavra != nullptr) kavra->setNeed(needIndex, need);
+  if (kavra != nullptr && isNeed(kavra, needIndex)) {
+    kavra->setNeed(needIndex, need);
+  }
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FIID(

@@ -101,6 +101,12 @@ public final class NetworkEntriesTest {
     k.setNeed(h, 1, 0.7);
     Check.same(0.7, k.getNeed(h, 1), "need after setNeed");
     Check.same(0.0, k.getNeed(h, 0), "the other need");
+    for (int need : new int[] {-1, 2, Integer.MAX_VALUE}) {
+      k.setNeed(h, need, 0.3);
+      Check.same(0.0, k.getNeed(h, need), "a need the network does not have: " + need);
+    }
+    Check.same(0.7, k.getNeed(h, 1), "need 1 untouched");
+    Check.same(0.0, k.getNeed(h, 0), "need 0 untouched");
 
     float[] p0 = {1, 0, 0};
     float[] p1 = {0, 1, 0};
