@@ -2,9 +2,11 @@
 //
 // Every entry but the two creation methods takes a handle first, looks the
 // network up and calls one network operation. An empty slot, an unknown
-// handle, a null argument or an array shorter than the network's number of
-// sensors calls nothing and gives the entry's empty-slot value: -1 for int
-// results (0 for cycle), 0.0 for double results, false for boolean results.
+// handle, a null argument, an array shorter than the network's number of
+// sensors, a sensor mode or need the network lacks, or a network emptied by
+// clear (for cycle) calls nothing and gives the entry's empty-slot value: -1
+// for int results (0 for cycle), 0.0 for double results, false for boolean
+// results.
 // No entry raises a Java exception; broken preconditions of the network end
 // the process through its assertions.
 #include <jni.h>
