@@ -56,15 +56,40 @@ bool isSubsumed(Neuron* n) {
   (void)n;
   return false;  // this edition has no subsumption
 #else
-  return n->type == MEDIATOR && static_cast<Mediator*>(n)->goalValueSubsumed();
+  if (n->type != MEDIATOR) return false;
+  Mediator* m = static_cast<Mediator*>(n);
+  if (!m->kavra->driveMemo) return m->goalValueSubsumed();
+  if (!m->driveSubsumedKnown) {
+    m->driveSubsumed = m->goalValueSubsumed();
+    m->driveSubsumedKnown = true;
+  }
+  return m->driveSubsumed;
 #endif
+}
+
+// Marks the neurons already on a record's path given from outside, so
+// that the propagation does not enter them (`on` false unmarks them).
+void markPath(std::vector<Neuron*>& path, bool on) {
+  for (size_t i = 0; i < path.size(); i++) path[i]->driveOnPath = on;
 }
 
 void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth);
 
+void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth);
+
 // `accum` belongs to this call; the records of the neighbours go to depth.
+// A record's path is the chain of neurons driven from the seed down to
+// this call, which are exactly the neurons whose driveAt is still running:
+// a mark on each stands for the path, instead of a list copied into every
+// record and searched at every step.
 void driveAt(Neuron* n, MotiveAccum& accum, size_t depth) {
-  if (!accum.visit(n)) return;
+  if (n->driveOnPath) return;
+  n->driveOnPath = true;
+  driveFrom(n, accum, depth);
+  n->driveOnPath = false;
+}
+
+void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
   if (!isSubsumed(n)) accum.addGoals(n->goals.values);
   if (!accept(n, accum)) return;
   if (n->type == MOTOR) return;
@@ -196,6 +221,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
   motiveWorkValid = false;
   driveWeights.clear();
   driveSeed = 0;
+  driveOnPath = false;
   if (type == MOTOR) return;
 
   double rest = 1.0;
@@ -212,6 +238,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
     if (m->effect != NULL) driveWeights.set(m->effect, d);
     if (m->cause != NULL) driveWeights.set(m->cause, E - (c + d));
     rest = 1.0 - E;
+    m->driveSubsumedKnown = false;
   }
   bool multiRole = false;
   for (size_t i = 0; i < notifyList.size(); i++) {
@@ -248,7 +275,11 @@ void Kavra::Neuron::clearMotiveWork() {
 
 // The records below the caller's own go to depths 1 and on; depth 0 is
 // the seed record of Kavra::drive, which does not call these.
-void Kavra::Neuron::drive(MotiveAccum accum) { driveAt(this, accum, 1); }
+void Kavra::Neuron::drive(MotiveAccum accum) {
+  markPath(accum.path, true);
+  driveAt(this, accum, 1);
+  markPath(accum.path, false);
+}
 
 namespace {
 
@@ -273,7 +304,9 @@ void Kavra::Neuron::finalizeMotive() {
 }
 
 void Kavra::Mediator::driveCause(MotiveAccum accum) {
+  markPath(accum.path, true);
   driveCauseAt(this, accum, 1);
+  markPath(accum.path, false);
 }
 
 bool Kavra::Mediator::goalValueSubsumed() {
@@ -339,6 +372,9 @@ void Kavra::drive() {
   // What the last cycle reached may since have been deleted; initDrive has
   // cleared every neuron's work already.
   driveTouched.clear();
+  // initDrive has cleared the subsumption memos; goal values stay as they
+  // are until the phase ends.
+  driveMemo = true;
 
   // Seeds in the order receptors, motors, mediators.
   std::list<Mediator*>::iterator next = mediators.begin();
@@ -378,6 +414,7 @@ void Kavra::drive() {
     }
   }
 
+  driveMemo = false;
   if (seeds > 0) {
     for (size_t i = 0; i < receptors.size(); i++) {
       if (receptors[i]->driveSeed < seeds) foldMotive(receptors[i], idleReduction);

@@ -223,6 +223,8 @@ class Kavra {
     // Drive scratch, not network state: the number of the last seed of this
     // drive phase whose record was folded into `motive`.
     uint64_t driveSeed;
+    // Drive scratch: the neuron is on the path of the record being driven.
+    bool driveOnPath;
 
     // Clears the neuron, then binds it and its goals to the network with
     // numNeeds zero goal values.
@@ -251,7 +253,7 @@ class Kavra {
         : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
           firingStrength(0.0), motive(0.0), motiveValid(false),
           motiveWorkValid(false), instinct(false), kavra(NULL),
-          driveSeed(0) {}
+          driveSeed(0), driveOnPath(false) {}
     ~Neuron();
     Neuron(const Neuron&) = delete;
     Neuron& operator=(const Neuron&) = delete;
@@ -326,6 +328,10 @@ class Kavra {
     uint64_t selectStamp;
     double selectUtility;
     bool selectParentInstinct;
+    // Memo of goalValueSubsumed within one drive phase, during which goal
+    // values do not change; not network state.
+    bool driveSubsumedKnown;
+    bool driveSubsumed;
 
     Mediator(ENABLEMENT enablement, Kavra* kavra);
     // Leaves its parts' notify lists and frees its enablings.
@@ -520,6 +526,7 @@ class Kavra {
   ValueSet driveNeeds;
   std::deque<MotiveAccum> driveWork;  // one record per propagation depth
   std::vector<Neuron*> driveTouched;  // neurons the current seed reached
+  bool driveMemo = false;  // the drive phase runs: subsumption is memoised
   std::vector<char> goalBlocks;
   std::vector<double> responseWeightTable;
   // Freed enablings and events kept for reuse by the phases that make them.

@@ -147,6 +147,8 @@ Kavra::Mediator::Mediator(ENABLEMENT enablement, Kavra* kavra) {
   selectStamp = 0;
   selectUtility = 0.0;
   selectParentInstinct = false;
+  driveSubsumedKnown = false;
+  driveSubsumed = false;
 }
 
 Kavra::Mediator::~Mediator() {
