@@ -39,9 +39,11 @@ Learned& LearnedNetwork() {
   static Learned l;
   if (l.net == nullptr) {
     sim::PatternStream stream(64, 7);
-    l.net.reset(new Kavra(64, sim::PatternStream::NUM_RESPONSES, sim::PatternStream::NUM_NEEDS, 3));
+    l.net.reset(new Kavra(64, sim::PatternStream::NUM_RESPONSES,
+                          sim::PatternStream::NUM_NEEDS, 3));
     stream.setUp(*l.net);
-    for (int t = 0; t < 5000; t++) stream.act(*l.net, l.net->cycle(stream.sense()));
+    for (int t = 0; t < 5000; t++)
+      stream.act(*l.net, l.net->cycle(stream.sense()));
     l.file = SaveToMemory(*l.net);
   }
   return l;
@@ -51,7 +53,8 @@ void Report(benchmark::State& state, const Learned& l) {
   state.counters["file_bytes"] = static_cast<double>(l.file.size());
   state.counters["receptors"] = static_cast<double>(l.net->receptors.size());
   state.counters["mediators"] = static_cast<double>(l.net->mediators.size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.file.size()));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * l.file.size()));
 }
 
 void BM_Save(benchmark::State& state) {

@@ -56,7 +56,8 @@ void Kavra::print(bool brief, FILE* fp) {
     const SensorMode* mode = sensorModes[i];
     fprintf(fp, "<mode>%d</mode><mask>", static_cast<int>(i));
     for (bool flag : mode->mask) fputs(flag ? "1" : "0", fp);
-    fprintf(fp, "</mask><resolution>%f</resolution><subsets>", mode->resolution);
+    fprintf(fp, "</mask><resolution>%f</resolution><subsets>",
+            mode->resolution);
     for (int s : mode->subsets) fprintf(fp, "%d", s);
     fputs("</subsets><supersets>", fp);
     for (int s : mode->supersets) fprintf(fp, "%d", s);
@@ -66,7 +67,8 @@ void Kavra::print(bool brief, FILE* fp) {
 
   fprintf(fp, "<numResponses>%d</numResponses>\n", numResponses);
   fprintf(fp, "<numNeeds>%d</numNeeds>\n", numNeeds);
-  fprintf(fp, "<randomSeed>%lu</randomSeed>\n", static_cast<unsigned long>(randomSeed));
+  fprintf(fp, "<randomSeed>%lu</randomSeed>\n",
+          static_cast<unsigned long>(randomSeed));
 
   fputs("<needs>\n", fp);
   for (Homeostat* h : homeostats) {
@@ -76,9 +78,11 @@ void Kavra::print(bool brief, FILE* fp) {
   fputs("</needs>\n", fp);
 
 #if KAVRA_EDITION == 50
-  fprintf(fp, "<event_clock>%llu</event_clock>\n", static_cast<unsigned long long>(eventClock));
+  fprintf(fp, "<event_clock>%llu</event_clock>\n",
+          static_cast<unsigned long long>(eventClock));
 #else
-  fprintf(fp, "<eventClock>%llu</eventClock>\n", static_cast<unsigned long long>(eventClock));
+  fprintf(fp, "<eventClock>%llu</eventClock>\n",
+          static_cast<unsigned long long>(eventClock));
 #endif
 
   fputs("<receptors>\n", fp);
@@ -127,16 +131,21 @@ void Kavra::printParms(FILE* fp) {
   printDoubleParm("MIN_ENABLEMENT", MIN_ENABLEMENT, fp);
   printDoubleParm("INITIAL_ENABLEMENT", INITIAL_ENABLEMENT, fp);
   printDoubleParm("DRIVE_ATTENUATION", DRIVE_ATTENUATION, fp);
-  printDoubleParm("ENABLEMENT_DECREASE_VELOCITY", ENABLEMENT_DECREASE_VELOCITY, fp);
-  printDoubleParm("ENABLEMENT_INCREASE_VELOCITY", ENABLEMENT_INCREASE_VELOCITY, fp);
-  printDoubleParm("FIRING_STRENGTH_LEARNING_DAMPER", FIRING_STRENGTH_LEARNING_DAMPER, fp);
+  printDoubleParm("ENABLEMENT_DECREASE_VELOCITY", ENABLEMENT_DECREASE_VELOCITY,
+                  fp);
+  printDoubleParm("ENABLEMENT_INCREASE_VELOCITY", ENABLEMENT_INCREASE_VELOCITY,
+                  fp);
+  printDoubleParm("FIRING_STRENGTH_LEARNING_DAMPER",
+                  FIRING_STRENGTH_LEARNING_DAMPER, fp);
   printDoubleParm("UTILITY_ASYMPTOTE", UTILITY_ASYMPTOTE, fp);
-  printDoubleParm("RESIDUAL_RESPONSE_RANDOMNESS", RESIDUAL_RESPONSE_RANDOMNESS, fp);
+  printDoubleParm("RESIDUAL_RESPONSE_RANDOMNESS", RESIDUAL_RESPONSE_RANDOMNESS,
+                  fp);
 #else
   printDoubleParm("MIN_ENABLEMENT", MIN_ENABLEMENT, fp);
   printDoubleParm("INITIAL_ENABLEMENT", INITIAL_ENABLEMENT, fp);
   printDoubleParm("DRIVE_ATTENUATION", DRIVE_ATTENUATION, fp);
-  printDoubleParm("FIRING_STRENGTH_LEARNING_DAMPER", FIRING_STRENGTH_LEARNING_DAMPER, fp);
+  printDoubleParm("FIRING_STRENGTH_LEARNING_DAMPER",
+                  FIRING_STRENGTH_LEARNING_DAMPER, fp);
   printDoubleParm("LEARNING_DECREASE_VELOCITY", LEARNING_DECREASE_VELOCITY, fp);
   printDoubleParm("LEARNING_INCREASE_VELOCITY", LEARNING_INCREASE_VELOCITY, fp);
   printDoubleParm("RESPONSE_RANDOMNESS", RESPONSE_RANDOMNESS, fp);
@@ -144,16 +153,20 @@ void Kavra::printParms(FILE* fp) {
 #endif
   printIntParm("DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL",
                DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL, fp);
-  printIntParm("DEFAULT_NUM_EFFECT_EVENT_INTERVALS", DEFAULT_NUM_EFFECT_EVENT_INTERVALS, fp);
+  printIntParm("DEFAULT_NUM_EFFECT_EVENT_INTERVALS",
+               DEFAULT_NUM_EFFECT_EVENT_INTERVALS, fp);
   printIntParm("MAX_MEDIATORS", MAX_MEDIATORS, fp);
   printIntParm("MAX_MEDIATOR_LEVEL", MAX_MEDIATOR_LEVEL, fp);
-  printIntParm("MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, fp);
-  printIntParm("MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL", MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL,
-               fp);
+  printIntParm("MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL",
+               MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, fp);
+  printIntParm("MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL",
+               MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL, fp);
 #if KAVRA_EDITION != 50
   printDoubleParm("SENSOR_RESOLUTION", SENSOR_RESOLUTION, fp);
-  printIntParm("LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL", LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL, fp);
-  fprintf(fp, "<parameter>LEARN_RECEPTOR_GOAL_VALUE</parameter><value>%s</value>\n",
+  printIntParm("LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL",
+               LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL, fp);
+  fprintf(fp,
+          "<parameter>LEARN_RECEPTOR_GOAL_VALUE</parameter><value>%s</value>\n",
           boolText(LEARN_RECEPTOR_GOAL_VALUE));
 #endif
 
@@ -161,7 +174,8 @@ void Kavra::printParms(FILE* fp) {
   for (size_t level = 0; level < effectEventIntervals.size(); level++) {
     fprintf(fp, "<intervals><level>%d</level>", static_cast<int>(level));
     for (auto interval : effectEventIntervals[level])
-      fprintf(fp, "<time>%llu</time>", static_cast<unsigned long long>(interval));
+      fprintf(fp, "<time>%llu</time>",
+              static_cast<unsigned long long>(interval));
     fputs("</intervals>\n", fp);
   }
   fputs("</effect_event_intervals>\n", fp);
@@ -177,11 +191,14 @@ void Kavra::printParms(FILE* fp) {
 
   fputs("<maximum_learning_effect_event_intervals>\n", fp);
   // Levels 0 to MAX_MEDIATOR_LEVEL, bounded by the table itself.
-  for (int level = 0; level <= MAX_MEDIATOR_LEVEL &&
-                      level < static_cast<int>(maxLearningEffectEventIntervals.size());
+  for (int level = 0;
+       level <= MAX_MEDIATOR_LEVEL &&
+       level < static_cast<int>(maxLearningEffectEventIntervals.size());
        level++) {
-    fprintf(fp, "<interval><level>%d</level><time>%llu</time></interval>\n", level,
-            static_cast<unsigned long long>(maxLearningEffectEventIntervals[level]));
+    fprintf(fp, "<interval><level>%d</level><time>%llu</time></interval>\n",
+            level,
+            static_cast<unsigned long long>(
+                maxLearningEffectEventIntervals[level]));
   }
   fputs("</maximum_learning_effect_event_intervals>\n", fp);
 
@@ -215,7 +232,8 @@ void printPart(Kavra::Neuron* part, bool brief, int depth, FILE* fp) {
     Kavra::Mediator* m = static_cast<Kavra::Mediator*>(part);
     if (brief) {
       indent(fp, depth);
-      fprintf(fp, "<mediator><id>%llu</id></mediator>\n", static_cast<unsigned long long>(m->id));
+      fprintf(fp, "<mediator><id>%llu</id></mediator>\n",
+              static_cast<unsigned long long>(m->id));
     } else {
       m->print(false, depth, fp);
     }
@@ -223,7 +241,8 @@ void printPart(Kavra::Neuron* part, bool brief, int depth, FILE* fp) {
     Kavra::Receptor* r = static_cast<Kavra::Receptor*>(part);
     indent(fp, depth);
     if (brief) {
-      fprintf(fp, "<receptor><id>%llu</id></receptor>\n", static_cast<unsigned long long>(r->id));
+      fprintf(fp, "<receptor><id>%llu</id></receptor>\n",
+              static_cast<unsigned long long>(r->id));
     } else {
       r->print(fp);
       fputs("\n", fp);
@@ -241,7 +260,8 @@ void Kavra::Mediator::print(bool brief, int depth, FILE* fp) {
   indent(fp, depth);
   fprintf(fp, "  <level>%d</level>\n", level);
   indent(fp, depth);
-  fprintf(fp, "  <creationTime>%llu</creationTime>\n", static_cast<unsigned long long>(creationTime));
+  fprintf(fp, "  <creationTime>%llu</creationTime>\n",
+          static_cast<unsigned long long>(creationTime));
   indent(fp, depth);
   fprintf(fp, "  <instinct>%s</instinct>\n", boolText(instinct));
   indent(fp, depth);
@@ -266,7 +286,8 @@ void Kavra::Mediator::print(bool brief, int depth, FILE* fp) {
     fputs("  <response>\n", fp);
     indent(fp, depth + 1);
     if (brief) {
-      fprintf(fp, "<motor><id>%llu</id></motor>\n", static_cast<unsigned long long>(response->id));
+      fprintf(fp, "<motor><id>%llu</id></motor>\n",
+              static_cast<unsigned long long>(response->id));
     } else {
       response->print(fp);
       fputs("\n", fp);

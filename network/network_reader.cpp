@@ -113,7 +113,8 @@ void readParameters(ValueReader& in, Kavra& net) {
   // age limit; a net cannot be built (or run) outside these bounds.
   in.expect(net.MAX_MEDIATOR_LEVEL >= 0 && net.MAX_MEDIATOR_LEVEL < INT32_MAX);
   in.expect(net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL >= 0);
-  in.expect(static_cast<int64_t>(net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL) + 1 >=
+  in.expect(static_cast<int64_t>(net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL) +
+                1 >=
             net.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);
 }
 
@@ -129,7 +130,8 @@ void readTables(ValueReader& in, Kavra& net) {
   for (int64_t level = 0; level < levels && in.ok(); level++) {
     net.effectEventIntervals.emplace_back();
     int32_t n = in.Count();
-    for (int32_t i = 0; i < n && in.ok(); i++) net.effectEventIntervals.back().push_back(in.U64());
+    for (int32_t i = 0; i < n && in.ok(); i++)
+      net.effectEventIntervals.back().push_back(in.U64());
   }
   for (int64_t level = 0; level < levels && in.ok(); level++) {
     net.effectEventIntervalWeights.emplace_back();
@@ -145,7 +147,8 @@ void readTables(ValueReader& in, Kavra& net) {
 // must hold for them: every value takes at least one byte in either
 // encoding, a motor record holds at least 10 values besides its goal values,
 // and a homeostat record at least 6.
-bool countsFit(ValueReader& in, int numSensors, int numResponses, int numNeeds) {
+bool countsFit(ValueReader& in, int numSensors, int numResponses,
+               int numNeeds) {
   if (numSensors <= 0 || numResponses < 0 || numNeeds <= 0) return false;
   uint64_t left = in.bytesLeft();
   if (static_cast<uint64_t>(numSensors) > left) return false;
@@ -180,7 +183,8 @@ void readSensorModes(ValueReader& in, Kavra& net) {
     mode->mode = in.Int();
     in.expect(mode->mode == i);
     in.expect(in.Count() == net.numSensors);
-    for (int j = 0; j < net.numSensors && in.ok(); j++) mode->mask.push_back(in.Bool());
+    for (int j = 0; j < net.numSensors && in.ok(); j++)
+      mode->mask.push_back(in.Bool());
     mode->resolution = in.Float();
     readIndexList(in, &mode->subsets);
     readIndexList(in, &mode->supersets);
@@ -191,12 +195,17 @@ void readSensorModes(ValueReader& in, Kavra& net) {
   // implied-relation walks of later mode additions.
   const std::vector<SensorMode*>& modes = net.sensorModes;
   for (const SensorMode* mode : modes) {
-    if (!in.expect(distinct(mode->subsets) && distinct(mode->supersets))) return;
+    if (!in.expect(distinct(mode->subsets) && distinct(mode->supersets)))
+      return;
     for (int j : mode->subsets) {
-      if (!in.expect(net.isSensorMode(j) && properSubset(mode->mask, modes[j]->mask))) return;
+      if (!in.expect(net.isSensorMode(j) &&
+                     properSubset(mode->mask, modes[j]->mask)))
+        return;
     }
     for (int j : mode->supersets) {
-      if (!in.expect(net.isSensorMode(j) && properSubset(modes[j]->mask, mode->mask))) return;
+      if (!in.expect(net.isSensorMode(j) &&
+                     properSubset(modes[j]->mask, mode->mask)))
+        return;
     }
   }
 }
@@ -207,7 +216,8 @@ void readNotifyList(ValueReader& in, std::vector<NotifyRef>* notify) {
     NotifyRef ref;
     ref.mediatorId = in.U64();
     ref.eventType = in.Int();
-    in.expect(ref.eventType >= Kavra::CAUSE_EVENT && ref.eventType <= Kavra::EFFECT_EVENT);
+    in.expect(ref.eventType >= Kavra::CAUSE_EVENT &&
+              ref.eventType <= Kavra::EFFECT_EVENT);
     notify->push_back(ref);
   }
 }
@@ -268,7 +278,8 @@ void readReceptors(ValueReader& in, Kavra& net, Staged* staged) {
     receptor->sensorMode = in.Int();
     in.expect(net.isSensorMode(receptor->sensorMode));
     receptor->centroid.assign(net.numSensors, 0.0f);
-    for (int j = 0; j < net.numSensors && in.ok(); j++) receptor->centroid[j] = in.Float();
+    for (int j = 0; j < net.numSensors && in.ok(); j++)
+      receptor->centroid[j] = in.Float();
     readIdList(in, &staging.sub);
     readIdList(in, &staging.super);
   }
@@ -285,7 +296,8 @@ void readMotors(ValueReader& in, Kavra& net, Staged* staged) {
   }
 }
 
-void readEnablings(ValueReader& in, const Kavra& net, int level, EnablingSet* set) {
+void readEnablings(ValueReader& in, const Kavra& net, int level,
+                   EnablingSet* set) {
   int32_t count = in.Count();
   size_t timers = net.effectEventIntervals[level].size();
   for (int32_t i = 0; i < count && in.ok(); i++) {
@@ -295,7 +307,8 @@ void readEnablings(ValueReader& in, const Kavra& net, int level, EnablingSet* se
     e->motive = in.Double();
     e->age = in.U64();
     e->timerIndex = in.Int();
-    in.expect(e->timerIndex >= 0 && static_cast<size_t>(e->timerIndex) < timers);
+    in.expect(e->timerIndex >= 0 &&
+              static_cast<size_t>(e->timerIndex) < timers);
     e->newInSet = in.Bool();
     e->causeBegin = in.U64();
 #if KAVRA_EDITION != 50
@@ -314,7 +327,9 @@ void readMediators(ValueReader& in, Kavra& net, Staged* staged) {
     staging.mediator.reset(mediator);
     readNeuronPart(in, net, MEDIATOR, mediator, &staging.notify);
     mediator->level = in.Int();
-    if (!in.expect(mediator->level >= 0 && mediator->level <= net.MAX_MEDIATOR_LEVEL)) return;
+    if (!in.expect(mediator->level >= 0 &&
+                   mediator->level <= net.MAX_MEDIATOR_LEVEL))
+      return;
     mediator->baseEnablement = in.Double();
     mediator->utility = in.Double();
     mediator->utilityWeight = in.Double();
@@ -334,7 +349,8 @@ void readMediators(ValueReader& in, Kavra& net, Staged* staged) {
 typedef std::tuple<uintptr_t, uintptr_t, int> Link;
 
 Link makeLink(const Neuron* a, const Neuron* b, int kind) {
-  return Link(reinterpret_cast<uintptr_t>(a), reinterpret_cast<uintptr_t>(b), kind);
+  return Link(reinterpret_cast<uintptr_t>(a), reinterpret_cast<uintptr_t>(b),
+              kind);
 }
 
 bool sameLinks(std::vector<Link>* a, std::vector<Link>* b) {
@@ -353,7 +369,8 @@ bool sameLinks(std::vector<Link>* a, std::vector<Link>* b) {
 // at another neuron, so the staged records can be freed in any order.
 bool linkNeurons(Kavra& net, Staged* staged) {
   std::unordered_map<uint64_t, Neuron*> byId;
-  byId.reserve(staged->receptors.size() + net.motors.size() + staged->mediators.size());
+  byId.reserve(staged->receptors.size() + net.motors.size() +
+               staged->mediators.size());
   auto add = [&byId](Neuron* n) {
     return n->id != Kavra::NULL_ID && byId.emplace(n->id, n).second;
   };
@@ -388,15 +405,19 @@ bool linkNeurons(Kavra& net, Staged* staged) {
     p.effect = find(s.effect, RECEPTOR);
     if (p.effect == NULL) p.effect = find(s.effect, MEDIATOR);
     p.response = s.hasResponse ? find(s.response, MOTOR) : NULL;
-    if (p.cause == NULL || p.effect == NULL || (s.hasResponse && p.response == NULL)) return false;
+    if (p.cause == NULL || p.effect == NULL ||
+        (s.hasResponse && p.response == NULL))
+      return false;
     int level = 0;
     for (Neuron* part : {p.cause, p.effect}) {
-      if (part->type == MEDIATOR) level = std::max(level, static_cast<Mediator*>(part)->level + 1);
+      if (part->type == MEDIATOR)
+        level = std::max(level, static_cast<Mediator*>(part)->level + 1);
     }
     if (m->level != level) return false;
     parts.push_back(p);
     expected.push_back(makeLink(p.cause, m, Kavra::CAUSE_EVENT));
-    if (p.response != NULL) expected.push_back(makeLink(p.response, m, Kavra::RESPONSE_EVENT));
+    if (p.response != NULL)
+      expected.push_back(makeLink(p.response, m, Kavra::RESPONSE_EVENT));
     expected.push_back(makeLink(p.effect, m, Kavra::EFFECT_EVENT));
   }
 
@@ -450,7 +471,9 @@ bool linkNeurons(Kavra& net, Staged* staged) {
       if (n == NULL) n = find(s.neuronId, MOTOR);
     } else {
       n = find(s.neuronId, MEDIATOR);
-      if (n != NULL && static_cast<size_t>(static_cast<Mediator*>(n)->level) + 1 != s.list) n = NULL;
+      if (n != NULL &&
+          static_cast<size_t>(static_cast<Mediator*>(n)->level) + 1 != s.list)
+        n = NULL;
     }
     if (n == NULL) return false;
     eventNeurons.push_back(n);
@@ -459,17 +482,21 @@ bool linkNeurons(Kavra& net, Staged* staged) {
   // Every reference resolves: link the neurons and hand them over.
   auto linkNotify = [&byId](Neuron* n, const std::vector<NotifyRef>& refs) {
     for (const NotifyRef& ref : refs) {
-      n->notifyList.push_back(new Kavra::Notify(static_cast<Mediator*>(byId[ref.mediatorId]),
-                                                static_cast<Kavra::EVENT_TYPE>(ref.eventType)));
+      n->notifyList.push_back(
+          new Kavra::Notify(static_cast<Mediator*>(byId[ref.mediatorId]),
+                            static_cast<Kavra::EVENT_TYPE>(ref.eventType)));
     }
   };
   for (StagedReceptor& s : staged->receptors) {
     Receptor* r = s.receptor.get();
     linkNotify(r, s.notify);
-    for (uint64_t id : s.sub) r->subSensorModes.push_back(static_cast<Receptor*>(byId[id]));
-    for (uint64_t id : s.super) r->superSensorModes.push_back(static_cast<Receptor*>(byId[id]));
+    for (uint64_t id : s.sub)
+      r->subSensorModes.push_back(static_cast<Receptor*>(byId[id]));
+    for (uint64_t id : s.super)
+      r->superSensorModes.push_back(static_cast<Receptor*>(byId[id]));
   }
-  for (size_t i = 0; i < net.motors.size(); i++) linkNotify(net.motors[i], staged->motorNotify[i]);
+  for (size_t i = 0; i < net.motors.size(); i++)
+    linkNotify(net.motors[i], staged->motorNotify[i]);
   for (size_t i = 0; i < staged->mediators.size(); i++) {
     Mediator* m = staged->mediators[i].mediator.get();
     linkNotify(m, staged->mediators[i].notify);
@@ -477,16 +504,20 @@ bool linkNeurons(Kavra& net, Staged* staged) {
     m->response = static_cast<Motor*>(parts[i].response);
     m->effect = parts[i].effect;
   }
-  for (size_t i = 0; i < staged->events.size(); i++) staged->events[i].event->neuron = eventNeurons[i];
+  for (size_t i = 0; i < staged->events.size(); i++)
+    staged->events[i].event->neuron = eventNeurons[i];
 
   uint64_t nextId = 0;
   for (const auto& entry : byId) {
     // One past every loaded identifier, so later neurons never repeat one.
     if (entry.first >= nextId) nextId = entry.first + 1;
   }
-  for (StagedReceptor& s : staged->receptors) net.receptors.push_back(s.receptor.release());
-  for (StagedMediator& s : staged->mediators) net.mediators.push_back(s.mediator.release());
-  for (StagedEvent& s : staged->events) net.learningEvents[s.list].push_back(s.event.release());
+  for (StagedReceptor& s : staged->receptors)
+    net.receptors.push_back(s.receptor.release());
+  for (StagedMediator& s : staged->mediators)
+    net.mediators.push_back(s.mediator.release());
+  for (StagedEvent& s : staged->events)
+    net.learningEvents[s.list].push_back(s.event.release());
   net.nextNeuronId = nextId;
   net.rebuildNeuronIndex();
   return true;
@@ -497,7 +528,8 @@ bool linkNeurons(Kavra& net, Staged* staged) {
 bool homeostatUsable(const Kavra& net, const Homeostat& h, int needIndex) {
   if (h.needIndex != needIndex) return false;
   for (const Homeostat::Goal& goal : h.goals) {
-    if (goal.receptor == NULL || static_cast<const Neuron*>(goal.receptor)->type != RECEPTOR)
+    if (goal.receptor == NULL ||
+        static_cast<const Neuron*>(goal.receptor)->type != RECEPTOR)
       return false;
     if (!net.isSensorMode(goal.sensorMode)) return false;
     if (static_cast<int>(goal.sensors.size()) != net.numSensors) return false;
@@ -526,18 +558,24 @@ bool treesMatchReceptors(const Kavra& net) {
   seen.reserve(net.receptors.size());
   std::vector<RDtree::RDnode*> pending;
   for (size_t mode = 0; mode < net.centroidTrees.size(); mode++) {
-    if (net.centroidTrees[mode]->root != NULL) pending.push_back(net.centroidTrees[mode]->root);
+    if (net.centroidTrees[mode]->root != NULL)
+      pending.push_back(net.centroidTrees[mode]->root);
     while (!pending.empty()) {
       RDtree::RDnode* node = pending.back();
       pending.pop_back();
-      for (RDtree::RDnode* c = node->firstChild; c != NULL; c = c->nextSibling) pending.push_back(c);
+      for (RDtree::RDnode* c = node->firstChild; c != NULL; c = c->nextSibling)
+        pending.push_back(c);
       const Neuron* client = static_cast<const Neuron*>(node->client);
-      if (client == NULL || client->type != RECEPTOR || !seen.insert(client).second) return false;
+      if (client == NULL || client->type != RECEPTOR ||
+          !seen.insert(client).second)
+        return false;
       const Receptor* r = static_cast<const Receptor*>(client);
-      const std::vector<float>* pattern = static_cast<const std::vector<float>*>(node->pattern);
+      const std::vector<float>* pattern =
+          static_cast<const std::vector<float>*>(node->pattern);
       if (r->sensorMode != static_cast<int>(mode) || pattern == NULL ||
           pattern->size() != r->centroid.size() ||
-          memcmp(pattern->data(), r->centroid.data(), pattern->size() * sizeof(float)) != 0) {
+          memcmp(pattern->data(), r->centroid.data(),
+                 pattern->size() * sizeof(float)) != 0) {
         return false;
       }
     }
@@ -549,10 +587,12 @@ void readTrees(ValueReader& in, Kavra& net) {
   int32_t count = in.Count();
   if (!in.expect(count == static_cast<int32_t>(net.sensorModes.size()))) return;
   for (int32_t i = 0; i < count && in.ok(); i++) {
-    RDtree* rdTree = new RDtree(Receptor::patternDistance, Receptor::deletePattern);
+    RDtree* rdTree =
+        new RDtree(Receptor::patternDistance, Receptor::deletePattern);
     KAVRA_ASSERT(rdTree != NULL);
     net.centroidTrees.push_back(rdTree);
-    in.expect(rdTree->load(in.file(), &net, Receptor::loadPattern, Receptor::loadClient));
+    in.expect(rdTree->load(in.file(), &net, Receptor::loadPattern,
+                           Receptor::loadClient));
   }
   if (in.ok()) in.expect(treesMatchReceptors(net));
 }
@@ -567,16 +607,19 @@ bool readNetwork(ValueReader& in, Kavra& net) {
   int32_t numResponses = in.Int();
   int32_t numNeeds = in.Int();
   RANDOM randomSeed = in.Ulong();
-  if (!in.ok() || !countsFit(in, numSensors, numResponses, numNeeds)) return false;
+  if (!in.ok() || !countsFit(in, numSensors, numResponses, numNeeds))
+    return false;
   net.initNet(numSensors, numResponses, numNeeds, randomSeed);
 
   readSensorModes(in, net);
   in.expect(in.ok() && net.randomizer.RAND_LOAD(in.file()));
-  for (int i = 0; i < net.numSensors && in.ok(); i++) net.sensors[i] = in.Float();
+  for (int i = 0; i < net.numSensors && in.ok(); i++)
+    net.sensors[i] = in.Float();
   net.response = in.Int();
   // The last response chosen: 0 in a network without responses.
-  in.expect(net.numResponses == 0 ? net.response == 0
-                                  : net.response >= 0 && net.response < net.numResponses);
+  in.expect(net.numResponses == 0
+                ? net.response == 0
+                : net.response >= 0 && net.response < net.numResponses);
 #if KAVRA_EDITION == 50
   int32_t inhibitors = in.Count();
   std::vector<bool> inhibited(net.numResponses, false);

@@ -43,7 +43,8 @@ typedef Kavra::SensorMode SensorMode;
 void writeBanner(ValueWriter& out) {
   char banner[kNetworkFileBannerSize];
   memset(banner, 0, sizeof(banner));
-  snprintf(banner, sizeof(banner), "%s(#) Kavra format %d", "@", kNetworkFileFormat);
+  snprintf(banner, sizeof(banner), "%s(#) Kavra format %d", "@",
+           kNetworkFileFormat);
   out.check(myfwriteString(banner, kNetworkFileBannerSize, out.file()) > 0);
 }
 
@@ -152,7 +153,8 @@ void writeMediator(ValueWriter& out, const Mediator& m) {
 // net built, or tables resized by hand out of step) cannot be written in a
 // form that loads back.
 bool savable(const Kavra& net) {
-  if (net.numSensors <= 0 || net.numResponses < 0 || net.numNeeds <= 0) return false;
+  if (net.numSensors <= 0 || net.numResponses < 0 || net.numNeeds <= 0)
+    return false;
   if (static_cast<int>(net.sensors.size()) != net.numSensors) return false;
   if (static_cast<int>(net.motors.size()) != net.numResponses) return false;
   if (static_cast<int>(net.homeostats.size()) != net.numNeeds) return false;
@@ -161,11 +163,13 @@ bool savable(const Kavra& net) {
   size_t levels = static_cast<size_t>(net.MAX_MEDIATOR_LEVEL) + 1;
   if (net.effectEventIntervals.size() != levels ||
       net.effectEventIntervalWeights.size() != levels ||
-      net.maxLearningEffectEventIntervals.size() != levels || net.learningEvents.size() != levels) {
+      net.maxLearningEffectEventIntervals.size() != levels ||
+      net.learningEvents.size() != levels) {
     return false;
   }
   for (size_t level = 0; level < levels; level++) {
-    if (net.effectEventIntervalWeights[level].size() != net.effectEventIntervals[level].size())
+    if (net.effectEventIntervalWeights[level].size() !=
+        net.effectEventIntervals[level].size())
       return false;
   }
   return true;
@@ -208,15 +212,20 @@ void swapNetworks(Kavra& a, Kavra& b) {
   swap(a.RESPONSE_RANDOMNESS, b.RESPONSE_RANDOMNESS);
   swap(a.UTILITY_ASYMPTOTE, b.UTILITY_ASYMPTOTE);
 #endif
-  swap(a.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL, b.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL);
-  swap(a.DEFAULT_NUM_EFFECT_EVENT_INTERVALS, b.DEFAULT_NUM_EFFECT_EVENT_INTERVALS);
+  swap(a.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL,
+       b.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL);
+  swap(a.DEFAULT_NUM_EFFECT_EVENT_INTERVALS,
+       b.DEFAULT_NUM_EFFECT_EVENT_INTERVALS);
   swap(a.MAX_MEDIATORS, b.MAX_MEDIATORS);
   swap(a.MAX_MEDIATOR_LEVEL, b.MAX_MEDIATOR_LEVEL);
-  swap(a.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, b.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL);
-  swap(a.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL, b.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);
+  swap(a.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL,
+       b.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL);
+  swap(a.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL,
+       b.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);
 #if KAVRA_EDITION != 50
   swap(a.SENSOR_RESOLUTION, b.SENSOR_RESOLUTION);
-  swap(a.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL, b.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL);
+  swap(a.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL,
+       b.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL);
   swap(a.LEARN_RECEPTOR_GOAL_VALUE, b.LEARN_RECEPTOR_GOAL_VALUE);
 #endif
   swap(a.sensors, b.sensors);
@@ -275,11 +284,14 @@ FILE* openForReading(const char* path) {
 
 // Creates a new file beside `path` for the network to be written to,
 // with the mode of the file it replaces (if any). -1 when none can be made.
-int createTemporary(const std::string& path, const struct stat* replaced, std::string* tempPath) {
+int createTemporary(const std::string& path, const struct stat* replaced,
+                    std::string* tempPath) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; attempt++) {
-    *tempPath = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    *tempPath = path + ".tmp" + std::to_string(getpid()) + "-" +
+                std::to_string(counter++);
+    int fd =
+        open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (replaced != NULL) fchmod(fd, replaced->st_mode & 07777);
       return fd;
@@ -355,7 +367,8 @@ bool Kavra::save(FILE* fp) {
   for (Homeostat* h : homeostats) out.check(h->save(fp));
 
   out.Count(centroidTrees.size());
-  for (RDtree* tree : centroidTrees) tree->save(fp, Receptor::savePattern, Receptor::saveClient);
+  for (RDtree* tree : centroidTrees)
+    tree->save(fp, Receptor::savePattern, Receptor::saveClient);
 
   // Buffered writes fail late: only the flush tells whether all arrived.
   out.check(fflush(fp) == 0 && !ferror(fp));
@@ -412,7 +425,8 @@ bool Kavra::load(FILE* fp) {
   int32_t format = in.Int();
   if (!in.ok()) return false;
   if (format != kNetworkFileFormat) {
-    fprintf(stderr, "File format %d is incompatible with expected format %d\n", format, kNetworkFileFormat);
+    fprintf(stderr, "File format %d is incompatible with expected format %d\n",
+            format, kNetworkFileFormat);
     return false;
   }
   Kavra loaded;

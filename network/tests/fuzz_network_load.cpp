@@ -71,7 +71,8 @@ std::string FileOf(const uint8_t* data, size_t size) {
     memcpy(&offset, data + i, sizeof(offset));
     file[offset % file.size()] ^= static_cast<char>(data[i + 4]);
   }
-  if (i < size) file.resize(file.size() - std::min<size_t>(data[i], file.size()));
+  if (i < size)
+    file.resize(file.size() - std::min<size_t>(data[i], file.size()));
   return file;
 }
 

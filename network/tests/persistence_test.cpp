@@ -37,7 +37,9 @@ std::string SaveBytes(Kavra& net) {
 
 bool LoadBytes(Kavra& net, const std::string& bytes) {
   // fmemopen refuses an empty buffer; an empty temporary file is the same.
-  FILE* fp = bytes.empty() ? tmpfile() : fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  FILE* fp = bytes.empty() ? tmpfile()
+                           : fmemopen(const_cast<char*>(bytes.data()),
+                                      bytes.size(), "rb");
   bool ok = net.load(fp);
   fclose(fp);
   return ok;
@@ -84,13 +86,15 @@ class World {
   explicit World(uint32_t seed) : rng_(seed), place_(0) {}
 
   std::vector<float>& sense() {
-    static const float kPlaces[6][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0},
-                                        {0, 0, 1, 0}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    static const float kPlaces[6][4] = {{1, 0, 0, 0}, {0, 1, 0, 0},
+                                        {1, 1, 0, 0}, {0, 0, 1, 0},
+                                        {1, 0, 1, 1}, {0, 1, 1, 1}};
     sensors_.assign(kPlaces[place_], kPlaces[place_] + 4);
     return sensors_;
   }
   void act(int response) {
-    place_ = rng_() % 8 == 0 ? static_cast<int>(rng_() % 6) : (place_ + response + 1) % 6;
+    place_ = rng_() % 8 == 0 ? static_cast<int>(rng_() % 6)
+                             : (place_ + response + 1) % 6;
   }
   int place() const { return place_; }
 
@@ -144,11 +148,12 @@ TEST(NetworkFileTest, FreshNetworkLayout) {
   EXPECT_EQ(10, At<int32_t>(bytes, 0));
   std::string banner = "@(#) Kavra format 10";
   EXPECT_EQ(banner, bytes.substr(4, banner.size()));
-  EXPECT_EQ(std::string(40 - banner.size(), '\0'), bytes.substr(4 + banner.size(), 40 - banner.size()));
-  EXPECT_EQ(0.05, At<double>(bytes, 44));        // MIN_ENABLEMENT
+  EXPECT_EQ(std::string(40 - banner.size(), '\0'),
+            bytes.substr(4 + banner.size(), 40 - banner.size()));
+  EXPECT_EQ(0.05, At<double>(bytes, 44));          // MIN_ENABLEMENT
   EXPECT_EQ(10.0, At<double>(bytes, 44 + 7 * 8));  // UTILITY_ASYMPTOTE
-  EXPECT_EQ(2, At<int32_t>(bytes, 108));         // DEFAULT_MAX_LEARNING_...
-  EXPECT_EQ(3, At<int32_t>(bytes, 108 + 3 * 4));  // MAX_MEDIATOR_LEVEL
+  EXPECT_EQ(2, At<int32_t>(bytes, 108));           // DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL
+  EXPECT_EQ(3, At<int32_t>(bytes, 108 + 3 * 4));   // MAX_MEDIATOR_LEVEL
   EXPECT_EQ(0.0f, At<float>(bytes, 132));
   EXPECT_EQ(2, At<int32_t>(bytes, 136));
   EXPECT_EQ(0, bytes[140]);
@@ -157,12 +162,14 @@ TEST(NetworkFileTest, FreshNetworkLayout) {
   size_t at = 141;
   for (int level = 0; level < 4; level++) {
     EXPECT_EQ(3, At<int32_t>(bytes, at));
-    for (int k = 0; k < 3; k++) EXPECT_EQ((k + 1u) << level, At<uint64_t>(bytes, at + 4 + 8 * k));
+    for (int k = 0; k < 3; k++)
+      EXPECT_EQ((k + 1u) << level, At<uint64_t>(bytes, at + 4 + 8 * k));
     at += 4 + 3 * 8;
   }
   EXPECT_DOUBLE_EQ(6.0 / 11.0, At<double>(bytes, at));
   at += 12 * 8;
-  for (int level = 0; level < 4; level++) EXPECT_EQ(1u << level, At<uint64_t>(bytes, at + 8 * level));
+  for (int level = 0; level < 4; level++)
+    EXPECT_EQ(1u << level, At<uint64_t>(bytes, at + 8 * level));
   at += 4 * 8;
 
   EXPECT_EQ(2, At<int32_t>(bytes, at));
@@ -173,7 +180,8 @@ TEST(NetworkFileTest, FreshNetworkLayout) {
   EXPECT_EQ(0, At<int32_t>(bytes, at));  // no sensor modes
   at += 4 + 624 * 8 + 4;                 // generator state
   at += 2 * 4 + 4 + 8;                   // sensors, response, event clock
-  for (int list = 0; list < 4; list++) EXPECT_EQ(0, At<int32_t>(bytes, at + 4 * list));
+  for (int list = 0; list < 4; list++)
+    EXPECT_EQ(0, At<int32_t>(bytes, at + 4 * list));
   at += 16;
   EXPECT_EQ(0, At<int32_t>(bytes, at));  // no receptors
   at += 4;
@@ -182,7 +190,8 @@ TEST(NetworkFileTest, FreshNetworkLayout) {
   for (uint64_t m = 0; m < 3; m++) {
     EXPECT_EQ(m, At<uint64_t>(bytes, at));
     EXPECT_EQ(MOTOR, At<int32_t>(bytes, at + 8));
-    EXPECT_EQ(static_cast<int32_t>(m), At<int32_t>(bytes, at + kMotorRecord - 4));
+    EXPECT_EQ(static_cast<int32_t>(m),
+              At<int32_t>(bytes, at + kMotorRecord - 4));
     at += kMotorRecord;
   }
   EXPECT_EQ(0, At<int32_t>(bytes, at));  // no mediators
@@ -243,7 +252,8 @@ TEST(NetworkFileTest, MediatorRecordsWithAndWithoutResponse) {
 
   // Head, tables, counts, one mode, generator, sensors, response, clock and
   // four empty event lists.
-  Cursor c(bytes, 141 + 4 * 28 + 12 * 8 + 4 * 8 + 20 + 4 + 23 + 4996 + 12 + 4 + 8 + 16);
+  Cursor c(bytes, 141 + 4 * 28 + 12 * 8 + 4 * 8 + 20 + 4 + 23 + 4996 + 12 + 4 +
+                      8 + 16);
   ASSERT_EQ(2, c.Int());
   for (int r = 0; r < 2; r++) {
     c.NeuronPart();
@@ -429,7 +439,8 @@ TEST(NetworkFileTest, SaveRefusesTablesTheFileCannotHold) {
 // Saves a learned network to `path` under a file-size limit that stops the
 // write half way; exits 0 when the save failed, the file at `path` still
 // holds `good` and nothing else was left in `dir`.
-void SaveUnderSizeLimit(const std::string& dir, const std::string& path, const std::string& good) {
+void SaveUnderSizeLimit(const std::string& dir, const std::string& path,
+                        const std::string& good) {
   World world(9);
   std::unique_ptr<Kavra> big = Trained(&world, 300);
   struct rlimit limit;
@@ -453,7 +464,8 @@ TEST(NetworkFileTest, FailedSaveKeepsTheOldFile) {
   Kavra small(2, 3, 1, 5);
   ASSERT_TRUE(small.save(path.c_str()));
   std::string good = ReadFile(path);
-  EXPECT_EXIT(SaveUnderSizeLimit(dir, path, good), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SaveUnderSizeLimit(dir, path, good), ::testing::ExitedWithCode(0),
+              "");
   EXPECT_EQ(good, ReadFile(path));
   unlink(path.c_str());
   rmdir(dir);
@@ -502,7 +514,8 @@ TEST_F(BadFileTest, DamagedAnywhere) {
   for (size_t at = 0; at < bytes.size(); at += at < 1024 ? 1 : 3) {
     std::string damaged = bytes;
     damaged[at] = static_cast<char>(damaged[at] ^ (at % 7 == 0 ? 0x80 : 0x5a));
-    if (at < sizeof(int32_t)) testing::internal::CaptureStderr();  // the format message
+    if (at < sizeof(int32_t))
+      testing::internal::CaptureStderr();  // the format message
     bool ok = LoadBytes(net, damaged);
     if (at < sizeof(int32_t)) testing::internal::GetCapturedStderr();
     if (!ok) {
@@ -564,16 +577,22 @@ TEST_F(BadFileTest, DamagedRecords) {
   ASSERT_GE(net.receptors.size(), 3u);
   Kavra::Receptor* r = NULL;  // a receptor of mode 0 with mediators on it
   for (Kavra::Receptor* c : net.receptors) {
-    if (c->sensorMode == 0 && !c->notifyList.empty() && !c->superSensorModes.empty()) r = c;
+    if (c->sensorMode == 0 && !c->notifyList.empty() &&
+        !c->superSensorModes.empty())
+      r = c;
   }
   ASSERT_NE(nullptr, r);
-  Kavra::Receptor* other = net.receptors[0] == r ? net.receptors[1] : net.receptors[0];
+  Kavra::Receptor* other =
+      net.receptors[0] == r ? net.receptors[1] : net.receptors[0];
   Kavra::Mediator* m = NULL;  // a mediator with a response and an enabling
   for (Kavra::Mediator* c : net.mediators) {
-    if (c->response != NULL && c->effectEnablings.size() + c->responseEnablings.size() > 0) m = c;
+    if (c->response != NULL &&
+        c->effectEnablings.size() + c->responseEnablings.size() > 0)
+      m = c;
   }
   ASSERT_NE(nullptr, m);
-  Kavra::EnablingSet& set = m->effectEnablings.size() > 0 ? m->effectEnablings : m->responseEnablings;
+  Kavra::EnablingSet& set =
+      m->effectEnablings.size() > 0 ? m->effectEnablings : m->responseEnablings;
   Kavra::Mediator* top = NULL;  // a mediator of level 1 or more
   for (Kavra::Mediator* c : net.mediators) {
     if (c->level > 0) top = c;
@@ -602,21 +621,28 @@ TEST_F(BadFileTest, DamagedRecords) {
   swapIn("mediator level", &m->level, m->level + 1);
   swapIn("mediator level above its parts", &top->level, top->level + 1);
   swapIn("mediator level negative", &top->level, -1);
-  swapIn("mediator cause is a motor", &m->cause, static_cast<Kavra::Neuron*>(net.motors[0]));
-  swapIn("mediator without its response", &m->response, static_cast<Kavra::Motor*>(NULL));
+  swapIn("mediator cause is a motor", &m->cause,
+         static_cast<Kavra::Neuron*>(net.motors[0]));
+  swapIn("mediator without its response", &m->response,
+         static_cast<Kavra::Motor*>(NULL));
   swapIn("enabling timer", &set.enablings[0]->timerIndex, 3);
   swapIn("enabling timer unset", &set.enablings[0]->timerIndex, -1);
-  swapIn("notify event type", &r->notifyList[0]->eventType, static_cast<Kavra::EVENT_TYPE>(3));
+  swapIn("notify event type", &r->notifyList[0]->eventType,
+         static_cast<Kavra::EVENT_TYPE>(3));
   swapIn("notify entry of another role", &r->notifyList[0]->eventType,
-         r->notifyList[0]->eventType == Kavra::CAUSE_EVENT ? Kavra::EFFECT_EVENT
-                                                          : Kavra::CAUSE_EVENT);
+         r->notifyList[0]->eventType == Kavra::CAUSE_EVENT
+             ? Kavra::EFFECT_EVENT
+             : Kavra::CAUSE_EVENT);
   swapIn("notify entry for another mediator", &r->notifyList[0]->mediator, top);
-  swapIn("learning event of a mediator in list 0", &net.learningEvents[0][0]->neuron,
-         static_cast<Kavra::Neuron*>(m));
-  swapIn("goal count of a neuron", &other->goals.values.values, std::vector<double>(3, 0.0));
+  swapIn("learning event of a mediator in list 0",
+         &net.learningEvents[0][0]->neuron, static_cast<Kavra::Neuron*>(m));
+  swapIn("goal count of a neuron", &other->goals.values.values,
+         std::vector<double>(3, 0.0));
   swapIn("mode index", &net.sensorModes[1]->mode, 0);
-  swapIn("mode subset out of range", &net.sensorModes[1]->subsets, std::vector<int>{2});
-  swapIn("mode subset named twice", &net.sensorModes[1]->subsets, std::vector<int>{0, 0});
+  swapIn("mode subset out of range", &net.sensorModes[1]->subsets,
+         std::vector<int>{2});
+  swapIn("mode subset named twice", &net.sensorModes[1]->subsets,
+         std::vector<int>{0, 0});
   swapIn("mode subset that does not contain it", &net.sensorModes[0]->subsets,
          std::vector<int>{1});
   swapIn("mask length", &net.sensorModes[0]->mask, std::vector<bool>(5, true));

@@ -27,7 +27,9 @@ std::string SaveText(Kavra& net) {
 }
 
 bool LoadText(Kavra& net, const std::string& text) {
-  FILE* fp = text.empty() ? tmpfile() : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  FILE* fp = text.empty()
+                 ? tmpfile()
+                 : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   bool ok = net.load(fp);
   fclose(fp);
   return ok;
@@ -36,7 +38,8 @@ bool LoadText(Kavra& net, const std::string& text) {
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1)
     lines.push_back(text.substr(start, end - start));
   return lines;
 }
@@ -68,12 +71,12 @@ TEST(NetworkFile50Test, HeadIsTextLines) {
   ASSERT_GT(lines.size(), 16u);
   EXPECT_EQ("8", lines[0]);
   EXPECT_EQ("\"@(#) Kavra format 8\"", lines[1]);
-  EXPECT_EQ("0.001000", lines[2]);   // MIN_ENABLEMENT
-  EXPECT_EQ("0.100000", lines[3]);   // INITIAL_ENABLEMENT
-  EXPECT_EQ("0.010000", lines[9]);   // RESIDUAL_RESPONSE_RANDOMNESS
-  EXPECT_EQ("2", lines[10]);         // DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL
-  EXPECT_EQ("1", lines[15]);         // MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL
-  EXPECT_EQ("3", lines[16]);         // the first interval row's length
+  EXPECT_EQ("0.001000", lines[2]);  // MIN_ENABLEMENT
+  EXPECT_EQ("0.100000", lines[3]);  // INITIAL_ENABLEMENT
+  EXPECT_EQ("0.010000", lines[9]);  // RESIDUAL_RESPONSE_RANDOMNESS
+  EXPECT_EQ("2", lines[10]);  // DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL
+  EXPECT_EQ("1", lines[15]);  // MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL
+  EXPECT_EQ("3", lines[16]);  // the first interval row's length
 }
 
 TEST(NetworkFile50Test, LearnedNetworkRoundTripsWithItsInhibitors) {
@@ -120,8 +123,8 @@ TEST(NetworkFile50Test, DamagedInhibitorsAreRefused) {
   Kavra net(2, 3, 1, 5);
   Kavra target(2, 3, 1, 5);
   std::string before = SaveText(target);
-  for (std::vector<int> inhibitors : {std::vector<int>{3}, std::vector<int>{-1},
-                                      std::vector<int>{1, 1}}) {
+  for (std::vector<int> inhibitors :
+       {std::vector<int>{3}, std::vector<int>{-1}, std::vector<int>{1, 1}}) {
     net.responseInhibitors = inhibitors;
     std::string text = SaveText(net);
     EXPECT_FALSE(LoadText(target, text));
