@@ -96,6 +96,8 @@ void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
 
   Kavra* k = n->kavra;
   double pass = 1.0 - k->DRIVE_ATTENUATION;
+  // Every neighbour's record is made in turn in this depth's one record.
+  MotiveAccum& next = workAt(k, depth);
   if (n->type == MEDIATOR) {
     Mediator* m = static_cast<Mediator*>(n);
     Neuron* parts[3] = {m->cause, m->response, m->effect};
@@ -103,7 +105,6 @@ void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
       if (parts[i] == NULL) continue;
       double w = n->driveWeights.get(parts[i]);
       if (w > kNone) {
-        MotiveAccum& next = workAt(k, depth);
         next.derive(accum, w * pass);
         driveAt(parts[i], next, depth + 1);
       }
@@ -112,7 +113,6 @@ void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
     std::vector<Kavra::Receptor*>& subs =
         static_cast<Kavra::Receptor*>(n)->subSensorModes;
     for (size_t i = 0; i < subs.size(); i++) {
-      MotiveAccum& next = workAt(k, depth);
       next.derive(accum, 1.0);
       driveAt(subs[i], next, depth + 1);
     }
@@ -121,7 +121,6 @@ void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
     Notify* entry = n->notifyList[i];
     double w = notifyWeight(n, entry);
     if (w > kNone) {
-      MotiveAccum& next = workAt(k, depth);
       next.derive(accum, w * pass);
       driveCauseAt(entry->mediator, next, depth + 1);
     }
@@ -134,12 +133,12 @@ void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth) {
   if (!accept(m, accum)) return;
   Kavra* k = m->kavra;
   double pass = 1.0 - k->DRIVE_ATTENUATION;
+  MotiveAccum& next = workAt(k, depth);
   Neuron* parts[2] = {m->cause, m->response};
   for (int i = 0; i < 2; i++) {
     if (parts[i] == NULL) continue;
     double w = m->driveWeights.get(parts[i]);
     if (w > kNone) {
-      MotiveAccum& next = workAt(k, depth);
       next.derive(accum, w * pass);
       driveAt(parts[i], next, depth + 1);
     }
@@ -148,7 +147,6 @@ void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth) {
     Notify* entry = m->notifyList[i];
     double w = notifyWeight(m, entry);
     if (w > kNone) {
-      MotiveAccum& next = workAt(k, depth);
       next.derive(accum, w * pass);
       driveCauseAt(entry->mediator, next, depth + 1);
     }
