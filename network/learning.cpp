@@ -155,21 +155,74 @@ void Kavra::learn() {
   eventClock += 1;
 }
 
-// Wires a new mediator, drops it when it duplicates another, and otherwise
-// records it as fired so that mediators above it can be built in turn.
+// A mediator with these parts exists. Each one is on every part's notify
+// list, so the shortest list is searched.
+static bool hasMediator(Kavra::Neuron* cause, Kavra::Motor* response,
+                        Kavra::Neuron* effect) {
+  std::vector<Kavra::Notify*>* list = &cause->notifyList;
+  if (effect->notifyList.size() < list->size()) list = &effect->notifyList;
+  if (response != NULL && response->notifyList.size() < list->size()) {
+    list = &response->notifyList;
+  }
+  for (size_t i = 0; i < list->size(); i++) {
+    Kavra::Mediator* m = (*list)[i]->mediator;
+    if (m != NULL && m->cause == cause && m->response == response &&
+        m->effect == effect) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Takes a stand-in entry out of a notify list again.
+static void unwire(std::vector<Kavra::Notify*>& list, Kavra::Notify* entry) {
+  for (size_t i = 0; i < list.size(); i++) {
+    if (list[i] == entry) {
+      list.erase(list.begin() + i);
+      return;
+    }
+  }
+}
+
+// A duplicate is made and at once deleted again. What that leaves behind
+// is the identifier it took and the order in which wiring it sorted its
+// parts' notify lists (deleting it takes its entries out without moving
+// the others); both are reproduced here with stand-in entries, so that
+// nothing is allocated for it.
+static void passDuplicate(Kavra* k, Kavra::Neuron* cause,
+                          Kavra::Motor* response, Kavra::Neuron* effect) {
+  Kavra::Notify asCause(NULL, Kavra::CAUSE_EVENT);
+  Kavra::Notify asResponse(NULL, Kavra::RESPONSE_EVENT);
+  Kavra::Notify asEffect(NULL, Kavra::EFFECT_EVENT);
+  k->nextNeuronId++;
+  cause->notifyList.push_back(&asCause);
+  Kavra::Mediator::sortNotifyList(cause->notifyList);
+  if (response != NULL) {
+    response->notifyList.push_back(&asResponse);
+    Kavra::Mediator::sortNotifyList(response->notifyList);
+  }
+  effect->notifyList.push_back(&asEffect);
+  Kavra::Mediator::sortNotifyList(effect->notifyList);
+  unwire(cause->notifyList, &asCause);
+  if (response != NULL) unwire(response->notifyList, &asResponse);
+  unwire(effect->notifyList, &asEffect);
+}
+
+// Wires a new mediator unless it duplicates another, and records it as
+// fired so that mediators above it can be built in turn.
 static void addLearnedMediator(Kavra* k, Kavra::Neuron* cause,
                                Kavra::Motor* response, Kavra::Neuron* effect,
                                ValueSet& needs, uint64_t causeBegin,
                                double firingStrength) {
+  if (hasMediator(cause, response, effect)) {
+    passDuplicate(k, cause, response, effect);
+    return;
+  }
   Kavra::Mediator* m = k->newMediator(k->INITIAL_ENABLEMENT);
   m->addEvent(Kavra::CAUSE_EVENT, cause);
   if (response != NULL) m->addEvent(Kavra::RESPONSE_EVENT, response);
   m->addEvent(Kavra::EFFECT_EVENT, effect);
   m->updateGoalValue(needs);
-  if (k->isDuplicateMediator(m)) {
-    k->deleteNeuron(m);
-    return;
-  }
   size_t list = static_cast<size_t>(m->level + 1);
   if (list < k->learningEvents.size()) {
     m->causeBegin = causeBegin;

@@ -126,10 +126,68 @@ TEST_F(LearningTest, LevelZeroMediatorNeedsTheResponseOfTheNextTick) {
   // It is recorded as fired, for mediators above it.
   EXPECT_TRUE(hasEvent(1, m));
 
-  // Learning the same sequence again leaves one mediator.
+  // Learning the same sequence again leaves one mediator; the duplicate
+  // made and dropped took an identifier.
   learnWith({0});
+  uint64_t next = k.nextNeuronId;
   learnWith({1}, 1);
   EXPECT_EQ(1u, k.mediators.size());
+  EXPECT_EQ(next + 1, k.nextNeuronId);
+}
+
+// The identifiers of the mediators on a notify list, in list order.
+std::vector<uint64_t> notifyIds(Kavra::Neuron* n) {
+  std::vector<uint64_t> ids;
+  for (Kavra::Notify* e : n->notifyList) ids.push_back(e->mediator->id);
+  return ids;
+}
+
+TEST(LearningDuplicateTest, DroppedDuplicateLeavesTheListsAsMakingAndDeletingIt) {
+  // Two networks alike: in one learning meets a duplicate, in the other
+  // the duplicate is made and deleted by hand.
+  Kavra a(1, 1, 1, 4), b(1, 1, 1, 4);
+  Kavra* nets[2] = {&a, &b};
+  Kavra::Receptor* r[2][3];
+  for (int n = 0; n < 2; n++) {
+    for (int i = 0; i < 3; i++) {
+      std::vector<float> c(1, static_cast<float>(i));
+      r[n][i] = nets[n]->newReceptor(c, 0);
+    }
+    // r1 is the cause of two mediators and r0 of two: wiring another
+    // entry into these lists reorders the entries of one kind.
+    Kavra::Neuron* parts[4][2] = {{r[n][1], r[n][2]}, {r[n][1], r[n][0]},
+                                  {r[n][0], r[n][2]}, {r[n][0], r[n][1]}};
+    for (auto& p : parts) {
+      Mediator* m = nets[n]->newMediator(0.1);
+      m->addEvent(Kavra::CAUSE_EVENT, p[0]);
+      m->addEvent(Kavra::RESPONSE_EVENT, nets[n]->motors[0]);
+      m->addEvent(Kavra::EFFECT_EVENT, p[1]);
+    }
+  }
+  // a: r0, response 0, r1 learned again.
+  for (Kavra::Receptor* x : a.receptors) x->firingStrength = 0.0;
+  r[0][0]->firingStrength = 1.0;
+  a.learn();
+  r[0][0]->firingStrength = 0.0;
+  r[0][1]->firingStrength = 1.0;
+  a.motors[0]->firingStrength = 1.0;
+  a.learn();
+  // b: the same duplicate made and deleted.
+  b.learn();
+  b.learn();
+  Mediator* d = b.newMediator(b.INITIAL_ENABLEMENT);
+  d->addEvent(Kavra::CAUSE_EVENT, r[1][0]);
+  d->addEvent(Kavra::RESPONSE_EVENT, b.motors[0]);
+  d->addEvent(Kavra::EFFECT_EVENT, r[1][1]);
+  ASSERT_TRUE(b.isDuplicateMediator(d));
+  b.deleteNeuron(d);
+
+  EXPECT_EQ(4u, a.mediators.size());
+  EXPECT_EQ(b.nextNeuronId, a.nextNeuronId);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(notifyIds(r[1][i]), notifyIds(r[0][i])) << "receptor " << i;
+  }
+  EXPECT_EQ(notifyIds(b.motors[0]), notifyIds(a.motors[0]));
 }
 
 TEST_F(LearningTest, CausesAreDrawnByWeightWithoutReplacement) {
