@@ -57,6 +57,9 @@ void removeEnabling(Kavra::Mediator* m, Kavra::Enabling* e) {
 }  // namespace
 
 void Kavra::enable() {
+  // Each mediator's reset and response firing touch only that mediator, so
+  // one walk does both. The motors still hold the firing of the previous
+  // respond phase.
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     Mediator* m = *it;
@@ -65,11 +68,6 @@ void Kavra::enable() {
     for (size_t i = 0; i < re.size(); i++) re[i]->newInSet = false;
     std::vector<Enabling*>& ee = m->effectEnablings.enablings;
     for (size_t i = 0; i < ee.size(); i++) ee[i]->newInSet = false;
-  }
-  // The motors still hold the firing of the previous respond phase.
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    Mediator* m = *it;
     if (m->response != NULL) m->responseFiring(m->response->firingStrength);
   }
   pendingCauseFirings.clear();
@@ -105,11 +103,9 @@ void Kavra::enable() {
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     (*it)->retireEnablings(false);
-  }
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
     (*it)->effectiveEnablementValid = false;
   }
+  // Effective enablement looks at the parents, so it follows a whole walk.
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     (*it)->updateEffectiveEnablement();
