@@ -208,6 +208,18 @@ TEST_F(DriveTest, MediatorCoveredAlongItsChainIsNoSeed) {
   EXPECT_TRUE(m->goalValueSubsumed());
 }
 
+TEST_F(DriveTest, SubsumptionEndsOnAChainThatDoesNotDescend) {
+  // Only a damaged net has mediators that are each other's effects.
+  Mediator* a = wire(r[0], NULL, r[1], 0.5);
+  Mediator* b = wire(r[2], NULL, r[3], 0.5);
+  a->effect = b;
+  b->effect = a;
+  a->goals.values.set(0, 0.9);
+  EXPECT_FALSE(a->goalValueSubsumed());
+  a->effect = r[1];
+  b->effect = r[3];
+}
+
 TEST_F(DriveTest, SubsumedMediatorNeitherSeedsNorAddsItsGoals) {
   Mediator* m = wire(r[0], NULL, r[1], 0.5);
   m->goals.values.set(0, 0.5);

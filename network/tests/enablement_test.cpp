@@ -291,6 +291,18 @@ TEST_F(EnablementTest, MediatorsLearnGoalValuesFromTheirLevelOn) {
   EXPECT_NEAR(0.08, high->goals.values.get(0), 1e-12);
 }
 
+TEST_F(EnablementTest, ShortNeedSnapshotReadsAsNoChange) {
+  Mediator* m = wire(r[0], NULL, r[1], 0.1);
+  m->level = 2;
+  m->goals.values.set(0, 0.5);
+  k.setNeed(0, 0.4);
+  ValueSet none;  // an enabling's needs from a damaged file
+  m->updateGoalValue(none);
+  // No change of a need that is not 0: the goal value decreases.
+  EXPECT_EQ(1u, m->goals.updateCount);
+  EXPECT_NEAR(0.5 - 0.5 * 0.9, m->goals.values.get(0), 1e-12);
+}
+
 TEST_F(EnablementTest, ForcedExpiryLowersTheEnablementOfTheChain) {
   Mediator* m = wire(r[0], k.motors[0], r[1], 0.5);
   Mediator* parent = wire(r[2], NULL, m, 0.5);

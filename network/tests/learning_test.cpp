@@ -110,6 +110,14 @@ TEST_F(LearningTest, EventsAgeOutByTheirLevelsLimits) {
   EXPECT_EQ(10u, k.eventClock);
 }
 
+TEST_F(LearningTest, EventsOfALevelWithoutALimitAreDropped) {
+  learnWith({2}, 1);
+  // The limits may be resized from outside after the net was built.
+  k.maxLearningEffectEventIntervals.clear();
+  learnWith({});
+  EXPECT_TRUE(k.learningEvents[0].empty());
+}
+
 TEST_F(LearningTest, LevelZeroMediatorNeedsTheResponseOfTheNextTick) {
   learnWith({0});
   learnWith({1});  // no response was recorded one tick after r0

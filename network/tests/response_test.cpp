@@ -118,6 +118,15 @@ TEST_F(ResponseTest, OverrideWrittenOutsideTheResponsesIsDropped) {
   EXPECT_EQ(2, k.response);
 }
 
+TEST_F(ResponseTest, PotentialTableShorterThanTheResponsesIsNotOverrun) {
+  setMotives({0.2, 0.9, 0.4});
+  k.responsePotentials.clear();  // written from outside
+  ASSERT_TRUE(k.overrideResponseConditional(1, 0.5));
+  k.respond();
+  EXPECT_EQ(0, k.response);
+  EXPECT_EQ(0.0, k.getResponsePotential(1));
+}
+
 TEST_F(ResponseTest, ChosenResponseCompletesAResponseGoal) {
   std::vector<float> s(1, 0.0f);
   k.setNeed(0, 0.8);
