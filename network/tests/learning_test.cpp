@@ -198,6 +198,53 @@ TEST(LearningDuplicateTest, DroppedDuplicateLeavesTheListsAsMakingAndDeletingIt)
   EXPECT_EQ(notifyIds(b.motors[0]), notifyIds(a.motors[0]));
 }
 
+TEST_F(LearningTest, FiredMediatorsBecomeCausesAndEffectsOneLevelUp) {
+  struct Case {
+    uint64_t effectBegin;  // when the effect mediator's cause began
+    bool causeHasResponse;
+    bool made;
+  } cases[] = {{2, true, true},    // the cause ended before: made
+               {1, true, false},   // the cause had not ended before it
+               {2, false, false}};  // cause and effect differ in response
+  for (const Case& c : cases) {
+    Kavra net(1, 1, 1, 6);
+    std::vector<Kavra::Receptor*> rs;
+    for (int i = 0; i < 3; i++) {
+      std::vector<float> v(1, static_cast<float>(i));
+      rs.push_back(net.newReceptor(v, 1));  // mode 1: never an effect
+    }
+    Mediator* cause = net.newMediator(0.5);
+    cause->addEvent(Kavra::CAUSE_EVENT, rs[0]);
+    if (c.causeHasResponse) cause->addEvent(Kavra::RESPONSE_EVENT, net.motors[0]);
+    cause->addEvent(Kavra::EFFECT_EVENT, rs[1]);
+    Mediator* effect = net.newMediator(0.5);
+    effect->addEvent(Kavra::CAUSE_EVENT, rs[1]);
+    effect->addEvent(Kavra::RESPONSE_EVENT, net.motors[0]);
+    effect->addEvent(Kavra::EFFECT_EVENT, rs[2]);
+
+    net.learn();  // clock 0
+    cause->firingStrength = 1.0;
+    cause->causeBegin = 0;
+    net.learn();  // clock 1: the cause fires
+    cause->firingStrength = 0.0;
+    effect->firingStrength = 1.0;
+    effect->causeBegin = c.effectBegin;
+    net.motors[0]->firingStrength = 1.0;  // chosen at the end of clock 1
+    net.learn();  // clock 2: the effect fires
+
+    Mediator* up = NULL;
+    for (Mediator* m : net.mediators) {
+      if (m->cause == cause && m->effect == effect) up = m;
+    }
+    EXPECT_EQ(c.made, up != NULL) << c.effectBegin << c.causeHasResponse;
+    if (up != NULL) {
+      EXPECT_EQ(1, up->level);
+      EXPECT_EQ(net.motors[0], up->response);  // required below level 3
+      EXPECT_EQ(0u, up->causeBegin);
+    }
+  }
+}
+
 TEST_F(LearningTest, CausesAreDrawnByWeightWithoutReplacement) {
   Random probe(k.randomizer);
   // Clock 0: r0 fires fully, r1 at half strength. Each is an effect
