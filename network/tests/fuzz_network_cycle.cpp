@@ -110,6 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         net.effectEventIntervalWeights[level].resize(count, 1.0 / 4);
         break;
       }
+      case 7:
+        if (!net.mediators.empty()) {
+          net.expireMediatorEnablings(net.mediators.back());
+        }
+        break;
+      case 8:
+        net.expireResponseEnablings(in.upTo(numResponses));
+        break;
       default:
         break;
     }
