@@ -332,6 +332,11 @@ class Kavra {
     // values do not change; not network state.
     bool driveSubsumedKnown;
     bool driveSubsumed;
+    // The mediator's place in the network's `mediators` while learning
+    // prunes (valid while pruneStamp equals the network's pruneEpoch and
+    // pruning runs); not network state.
+    std::list<Mediator*>::iterator prunePlace;
+    uint64_t pruneStamp;
 
     Mediator(ENABLEMENT enablement, Kavra* kavra);
     // Leaves its parts' notify lists and frees its enablings.
@@ -527,6 +532,8 @@ class Kavra {
   std::deque<MotiveAccum> driveWork;  // one record per propagation depth
   std::vector<Neuron*> driveTouched;  // neurons the current seed reached
   bool driveMemo = false;  // the drive phase runs: subsumption is memoised
+  bool pruning = false;     // learning prunes: mediators know their places
+  uint64_t pruneEpoch = 0;
   std::vector<char> goalBlocks;
   std::vector<double> responseWeightTable;
   // Freed enablings and events kept for reuse by the phases that make them.
@@ -710,6 +717,9 @@ class Kavra {
   // deleteNeuron; `place`, when given, is n's place in `mediators` (n a
   // mediator), which spares the search of the list.
   void deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place);
+  // The place of m in `mediators`, searched from both ends; end() when m
+  // is not there.
+  std::list<Mediator*>::iterator findMediator(Mediator* m);
 };
 
 #endif  // KAVRA_NETWORK_KAVRA_H_

@@ -145,11 +145,24 @@ void Kavra::learn() {
   }
   generalizationEvents.clear();
 
-  while ((int)mediators.size() > MAX_MEDIATORS) {
-    std::list<Mediator*>::iterator place;
-    Mediator* worst = getWorstMediator(0, &place);
-    if (worst == NULL) break;
-    deleteNeuronAt(worst, &place);
+  if ((int)mediators.size() > MAX_MEDIATORS) {
+    // Every mediator learns its place, so that deleting the worst and the
+    // mediators resting on it needs no search of the list. Pruning only
+    // erases entries, which leaves the other places valid.
+    pruneEpoch++;
+    for (std::list<Mediator*>::iterator it = mediators.begin();
+         it != mediators.end(); ++it) {
+      (*it)->prunePlace = it;
+      (*it)->pruneStamp = pruneEpoch;
+    }
+    pruning = true;
+    while ((int)mediators.size() > MAX_MEDIATORS) {
+      std::list<Mediator*>::iterator place;
+      Mediator* worst = getWorstMediator(0, &place);
+      if (worst == NULL) break;
+      deleteNeuronAt(worst, &place);
+    }
+    pruning = false;
   }
 
   eventClock += 1;

@@ -149,6 +149,7 @@ Kavra::Mediator::Mediator(ENABLEMENT enablement, Kavra* kavra) {
   selectParentInstinct = false;
   driveSubsumedKnown = false;
   driveSubsumed = false;
+  pruneStamp = 0;
 }
 
 Kavra::Mediator::~Mediator() {
@@ -349,7 +350,37 @@ void eraseFirst(std::vector<T*>& v, T* item) {
 
 void Kavra::deleteNeuron(Neuron* n) { deleteNeuronAt(n, NULL); }
 
+std::list<Kavra::Mediator*>::iterator Kavra::findMediator(Mediator* m) {
+  std::list<Mediator*>::iterator front = mediators.begin();
+  std::list<Mediator*>::iterator back = mediators.end();
+  while (front != back) {
+    if (*front == m) return front;
+    --back;
+    if (front == back) break;
+    if (*back == m) return back;
+    ++front;
+  }
+  return mediators.end();
+}
+
 void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
+  // A mediator's place in `mediators`: the one given, the one pruning
+  // noted, or found by searching from both ends (most deletions outside
+  // pruning are of the first mediator or of one just made). It stays
+  // valid while the mediators resting on n go, since they are other
+  // entries.
+  std::list<Mediator*>::iterator at = mediators.end();
+  if (n->type == MEDIATOR) {
+    Mediator* self = static_cast<Mediator*>(n);
+    if (place != NULL && **place == self) {
+      at = *place;
+    } else if (pruning && self->pruneStamp == pruneEpoch) {
+      at = self->prunePlace;
+    } else {
+      at = findMediator(self);
+    }
+  }
+
   // Mediators resting on n go first; each one leaves n's list as it goes.
   while (!n->notifyList.empty()) {
     Notify* first = n->notifyList.front();
@@ -423,21 +454,8 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
     }
     case MEDIATOR: {
       Mediator* m = static_cast<Mediator*>(n);
-      // A mediator is in the list once. Without its place, most deletions
-      // are of a duplicate just made, at the end of the list, so the search
-      // starts there.
-      if (place != NULL && **place == m) {
-        mediators.erase(*place);
-      } else {
-        for (std::list<Mediator*>::iterator it = mediators.end();
-             it != mediators.begin();) {
-          --it;
-          if (*it == m) {
-            mediators.erase(it);
-            break;
-          }
-        }
-      }
+      // A mediator is in the list once, at `at` when it was found.
+      if (at != mediators.end()) mediators.erase(at);
       if (isIndexed) neuronIndex.erase(indexed);
       delete m;
       break;
