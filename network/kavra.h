@@ -28,7 +28,7 @@
 #include "common/kavra_assert.h"
 #include "common/kavra_types.h"
 #include "common/random.h"
-#include "common/rdtree.h"
+#include "common/RDtree.h"
 #include "common/valueset.h"
 #include "network/record_pool.h"
 

@@ -156,6 +156,7 @@ void Kavra::learn() {
       (*it)->pruneStamp = pruneEpoch;
     }
     pruning = true;
+    selectEpoch++;  // fresh selection memos, kept across the selections
     while ((int)mediators.size() > MAX_MEDIATORS) {
       std::list<Mediator*>::iterator place;
       Mediator* worst = getWorstMediator(0, &place);

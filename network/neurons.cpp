@@ -350,6 +350,23 @@ void eraseFirst(std::vector<T*>& v, T* item) {
 
 void Kavra::deleteNeuron(Neuron* n) { deleteNeuronAt(n, NULL); }
 
+namespace {
+
+// A deleted mediator was a parent of its parts: their selection memos,
+// and those of the mediators below them, no longer hold. A mediator not
+// memoised has no memoised part that rests on its memo, so the walk stops
+// there (and ends even on a looping chain).
+void forgetSelectMemo(Kavra* k, Kavra::Neuron* part) {
+  if (part == NULL || part->type != MEDIATOR) return;
+  Kavra::Mediator* m = static_cast<Kavra::Mediator*>(part);
+  if (m->selectStamp != k->selectEpoch) return;
+  m->selectStamp = k->selectEpoch - 1;
+  forgetSelectMemo(k, m->cause);
+  forgetSelectMemo(k, m->effect);
+}
+
+}  // namespace
+
 std::list<Kavra::Mediator*>::iterator Kavra::findMediator(Mediator* m) {
   std::list<Mediator*>::iterator front = mediators.begin();
   std::list<Mediator*>::iterator back = mediators.end();
@@ -456,6 +473,10 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
       Mediator* m = static_cast<Mediator*>(n);
       // A mediator is in the list once, at `at` when it was found.
       if (at != mediators.end()) mediators.erase(at);
+      if (pruning) {
+        forgetSelectMemo(this, m->cause);
+        forgetSelectMemo(this, m->effect);
+      }
       if (isIndexed) neuronIndex.erase(indexed);
       delete m;
       break;
@@ -514,7 +535,9 @@ Kavra::Mediator* Kavra::getWorstMediator(
   std::vector<std::list<Mediator*>::iterator>& places = candidatePlaces;
   candidates.clear();
   places.clear();
-  selectEpoch++;
+  // While learning prunes, the memos last from one selection to the next:
+  // deleteNeuronAt forgets those that a deletion changes.
+  if (!pruning) selectEpoch++;
   double v = 0.0;
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/fileio.h"
-#include "common/rdtree.h"
+#include "common/RDtree.h"
 
 namespace {
 

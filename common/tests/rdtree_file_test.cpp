@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/fileio.h"
-#include "common/rdtree.h"
+#include "common/RDtree.h"
 #include "gtest/gtest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "common/rdtree.h"
+#include "common/RDtree.h"
 
 #include <math.h>
 #include <stddef.h>
