@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "common/fileio.h"
-#include "common/rdtree.h"
+#include "common/RDtree.h"
 
 namespace {
 

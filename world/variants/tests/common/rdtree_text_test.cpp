@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fileio.h"
-#include "common/rdtree.h"
+#include "common/RDtree.h"
 #include "world/variants/tests/common/temp_text.h"
 
 namespace {
