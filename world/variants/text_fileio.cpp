@@ -235,11 +235,13 @@ int myfwriteLongLong(const uint64_t* value, FILE* fp) {
 }
 
 // A float or double token converts by its longest numeric prefix, 0 when it
-// has none (the token was read, so the result is still 1).
+// has none (the token was read, so the result is still 1). A float is
+// converted as a double first and then stored, so its rounding is that of
+// the double value.
 int myfreadFloat(float* value, FILE* fp) {
   char token[kNumberToken + 1];
   const int r = scanToken(fp, token, kNumberToken);
-  if (r == 1) *value = strtof(token, nullptr);
+  if (r == 1) *value = static_cast<float>(strtod(token, nullptr));
   return r;
 }
 

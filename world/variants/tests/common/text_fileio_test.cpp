@@ -227,6 +227,16 @@ TEST(TextRead, FloatsTakeTheNumericPrefixOfOneToken) {
   EXPECT_EQ(2.5, d);
 }
 
+// The token is converted as a double and the double stored as float: a
+// decimal just above the midpoint of two floats, which the double rounds
+// onto that midpoint, then goes to the even float.
+TEST(TextRead, FloatIsTheDoubleValueRounded) {
+  TempText file("1.0000000596046448");
+  float f = 9;
+  EXPECT_EQ(1, myfreadFloat(&f, file.fp));
+  EXPECT_EQ(1.0f, f);
+}
+
 TEST(TextRead, TokensAreBounded) {
   // A token of 150 digits: the first read takes 103 of them, the next the
   // remaining 47.
