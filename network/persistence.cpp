@@ -375,17 +375,31 @@ bool Kavra::save(FILE* fp) {
   return out.ok();
 }
 
+namespace {
+
+// Writes the network to the named file itself, truncating it.
+bool saveInPlace(Kavra& net, const char* filename) {
+  FILE* fp = openForWriting(filename);
+  if (fp == NULL) return false;
+  bool ok = net.save(fp);
+  if (fclose(fp) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
 bool Kavra::save(const char* filename) {
   if (filename == NULL) return false;
   struct stat st;
   bool exists = stat(filename, &st) == 0;
+  struct stat link;
+  if (!exists && lstat(filename, &link) == 0) {
+    // A link to a file yet to be made: the file is made where it points.
+    return saveInPlace(*this, filename);
+  }
   if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe is not replaced; the network is written to it.
-    FILE* fp = openForWriting(filename);
-    if (fp == NULL) return false;
-    bool ok = save(fp);
-    if (fclose(fp) != 0) ok = false;
-    return ok;
+    return saveInPlace(*this, filename);
   }
 
   // The network goes to a new file beside the old one, which is replaced
@@ -400,7 +414,11 @@ bool Kavra::save(const char* filename) {
   }
   std::string tempPath;
   int fd = createTemporary(target, exists ? &st : NULL, &tempPath);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // No file can be made beside it (a name too long for a suffix, a folder
+    // that takes no new files): the file itself is written, if it can be.
+    return saveInPlace(*this, filename);
+  }
 #if KAVRA_EDITION == 50
   FILE* fp = fdopen(fd, "w");
 #else

@@ -408,6 +408,33 @@ TEST(NetworkFileTest, SaveAndLoadByName) {
   EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
 }
 
+// Names that leave no room for a file beside them, and links to files yet
+// to be made, are still saved to: the file itself is written.
+TEST(NetworkFileTest, SaveByNameWhereNoFileCanBeMadeBesideIt) {
+  Kavra net(2, 3, 1, 5);
+  char dir[] = "/tmp/kavra_net_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  std::string longName = std::string(dir) + "/" + std::string(250, 'n');
+  ASSERT_TRUE(net.save(longName.c_str()));
+  EXPECT_EQ(SaveBytes(net), ReadFile(longName));
+  ASSERT_TRUE(net.save(longName.c_str()));  // and again over it
+  EXPECT_EQ(SaveBytes(net), ReadFile(longName));
+
+  std::string target = std::string(dir) + "/target.kav";
+  std::string link = std::string(dir) + "/link.kav";
+  ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+  ASSERT_TRUE(net.save(link.c_str()));
+  EXPECT_EQ(SaveBytes(net), ReadFile(target));
+  struct stat st;
+  ASSERT_EQ(0, lstat(link.c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  unlink(longName.c_str());
+  unlink(link.c_str());
+  unlink(target.c_str());
+  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+}
+
 // ---------------------------------------------------------------- saving
 
 TEST(NetworkFileTest, SaveReportsWriteErrors) {
