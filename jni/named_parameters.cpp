@@ -37,10 +37,13 @@ bool readSensorMode(JNIEnv* env, jobject value, jclass stringArrayClass,
   return true;
 }
 
-// Applies entry i of the two arrays. False when it is refused.
+// Applies entry i of the two arrays. False for an entry of the wrong Java
+// type (a null name, value or mode element, a value of another class). A
+// well-formed value the network cannot be built from changes nothing and
+// sets *outOfRange.
 bool applyEntry(JNIEnv* env, jobjectArray names, jobjectArray values, jsize i,
                 jclass stringClass, jclass stringArrayClass, Kavra* kavra,
-                NamedCreation* creation) {
+                NamedCreation* creation, bool* outOfRange) {
   jstring name = static_cast<jstring>(env->GetObjectArrayElement(names, i));
   if (name == nullptr) return false;
   const char* parm = env->GetStringUTFChars(name, nullptr);
@@ -58,7 +61,7 @@ bool applyEntry(JNIEnv* env, jobjectArray names, jobjectArray values, jsize i,
       jstring text = static_cast<jstring>(value);
       const char* val = env->GetStringUTFChars(text, nullptr);
       KAVRA_ASSERT(val);
-      ok = applyParameter(parm, val, kavra, creation);
+      if (!applyParameter(parm, val, kavra, creation)) *outOfRange = true;
       env->ReleaseStringUTFChars(text, val);
     }
     env->DeleteLocalRef(value);
@@ -87,13 +90,17 @@ int32_t createFromNamedParameters(JNIEnv* env, jobjectArray names,
   jclass stringArrayClass = env->FindClass("[Ljava/lang/String;");
   NamedCreation creation;
   bool ok = stringClass != nullptr && stringArrayClass != nullptr;
+  // A value out of range changes nothing and the later entries are still
+  // read, so that the counts' assertions hold whatever else was refused.
+  bool outOfRange = false;
   for (jsize i = 0; ok && i < n; i++) {
     ok = applyEntry(env, names, values, i, stringClass, stringArrayClass,
-                    kavra, &creation);
+                    kavra, &creation, &outOfRange);
   }
   env->DeleteLocalRef(stringClass);
   env->DeleteLocalRef(stringArrayClass);
-  if (!ok || !buildNet(kavra, creation)) {
+  if (ok) assertCounts(creation);
+  if (!ok || outOfRange || !buildNet(kavra, creation)) {
     delete kavra;
     return -1;
   }

@@ -146,13 +146,20 @@ void SensorModeText::addTo(NamedCreation* creation) const {
   creation->resolutions.push_back(resolution_);
 }
 
-bool buildNet(Kavra* kavra, const NamedCreation& creation) {
+void assertCounts(const NamedCreation& creation) {
   int numSensors = creation.numSensors;
   int numResponses = creation.numResponses;
   int numNeeds = creation.numNeeds;
   KAVRA_ASSERT(numSensors > 0);
   KAVRA_ASSERT(numResponses >= 0);
   KAVRA_ASSERT(numNeeds > 0);
+}
+
+bool buildNet(Kavra* kavra, const NamedCreation& creation) {
+  assertCounts(creation);
+  int numSensors = creation.numSensors;
+  int numResponses = creation.numResponses;
+  int numNeeds = creation.numNeeds;
   if (numSensors > kMaxNetworkCount || numResponses > kMaxNetworkCount ||
       numNeeds > kMaxNetworkCount) {
     return false;

@@ -50,8 +50,12 @@ class SensorModeText {
   Kavra::SENSOR resolution_;
 };
 
+// Asserts "numSensors > 0", "numResponses >= 0" and "numNeeds > 0", in this
+// order.
+void assertCounts(const NamedCreation& creation);
+
 // Builds the net of `kavra` from the creation and adds its sensor modes.
-// Asserts "numSensors > 0", "numResponses >= 0" and "numNeeds > 0"; false,
+// Asserts the counts as assertCounts does; false,
 // with nothing built, for counts beyond kMaxNetworkCount or a mode whose mask
 // is not one entry per sensor.
 bool buildNet(Kavra* kavra, const NamedCreation& creation);

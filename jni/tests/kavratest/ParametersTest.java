@@ -213,6 +213,10 @@ public final class ParametersTest {
       {"numSensors > 0"},
       {"numSensors > 0", "NUM_NEEDS=1", "NUM_RESPONSES=2"},
       {"numNeeds > 0", "NUM_SENSORS=2"},
+      // Refused entries do not hide the counts' assertions.
+      {"numSensors > 0", "MAX_MEDIATOR_LEVEL=31", "NUM_NEEDS=1"},
+      {"numResponses >= 0", "NUM_SENSORS=2", "DEFAULT_NUM_EFFECT_EVENT_INTERVALS=-3",
+          "NUM_NEEDS=1", "NUM_RESPONSES=-1"},
     };
     for (String[] c : cases) {
       String[] args = Arrays.copyOfRange(c, 1, c.length);
