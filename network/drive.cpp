@@ -34,20 +34,37 @@ double notifyWeight(Neuron* n, Notify* entry) {
   return entry->driveWeight;
 }
 
+// The need reduction of n's work. Within the drive phase only accept and
+// the clearing change the work, so the value is kept between them; a
+// drive started from outside may find work set by its caller.
+double heldReduction(Neuron* n) {
+  if (!n->kavra->driveMemo) return n->motiveWork.needReduction();
+  if (!n->workReductionKnown) {
+    n->workReduction = n->motiveWork.needReduction();
+    n->workReductionKnown = true;
+  }
+  return n->workReduction;
+}
+
 // Accepts the record at n unless an earlier record of the same seed was
 // as good; the first record of a seed is always accepted, and puts n on
 // the list of neurons this seed reached.
 bool accept(Neuron* n, MotiveAccum& accum) {
+  bool known = false;
+  double v = 0.0;
   if (n->motiveWorkValid) {
-    double v = accum.needReduction();
-    if (!(v >= kNone && v - n->motiveWork.needReduction() > kNone)) {
-      return false;
-    }
+    v = accum.needReduction();
+    if (!(v >= kNone && v - heldReduction(n) > kNone)) return false;
+    known = true;
   } else {
     n->kavra->driveTouched.push_back(n);
   }
   n->motiveWorkValid = true;
   n->motiveWork.takeDelta(accum);
+  // The accepted record and the neuron's work now hold the same delta over
+  // the same needs, so they have the same reduction.
+  n->workReduction = v;
+  n->workReductionKnown = known;
   return true;
 }
 
@@ -220,6 +237,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
   driveWeights.clear();
   driveSeed = 0;
   driveOnPath = false;
+  workReductionKnown = false;
   if (type == MOTOR) return;
 
   double rest = 1.0;
@@ -269,6 +287,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
 void Kavra::Neuron::clearMotiveWork() {
   motiveWork.reset();
   motiveWorkValid = false;
+  workReductionKnown = false;
 }
 
 // The records below the caller's own go to depths 1 and on; depth 0 is
@@ -407,7 +426,7 @@ void Kavra::drive() {
     for (size_t i = 0; i < driveTouched.size(); i++) {
       Neuron* n = driveTouched[i];
       if (n->driveSeed + 1 < seeds) foldMotive(n, idleReduction);
-      n->setMotive();
+      foldMotive(n, heldReduction(n));
       n->driveSeed = seeds;
     }
   }

@@ -225,6 +225,9 @@ class Kavra {
     uint64_t driveSeed;
     // Drive scratch: the neuron is on the path of the record being driven.
     bool driveOnPath;
+    // Drive scratch: the need reduction of motiveWork, when known.
+    double workReduction;
+    bool workReductionKnown;
 
     // Clears the neuron, then binds it and its goals to the network with
     // numNeeds zero goal values.
@@ -253,7 +256,8 @@ class Kavra {
         : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
           firingStrength(0.0), motive(0.0), motiveValid(false),
           motiveWorkValid(false), instinct(false), kavra(NULL),
-          driveSeed(0), driveOnPath(false) {}
+          driveSeed(0), driveOnPath(false), workReduction(0.0),
+          workReductionKnown(false) {}
     ~Neuron();
     Neuron(const Neuron&) = delete;
     Neuron& operator=(const Neuron&) = delete;
