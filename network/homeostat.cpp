@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <utility>
 
 #include "common/fileio.h"
@@ -354,6 +355,7 @@ namespace {
 
 #if KAVRA_EDITION != 50
 bool inUnitRange(double v) { return v >= 0.0 && v <= 1.0; }
+bool isFinite(double v) { return std::isfinite(v); }
 #endif
 
 }  // namespace
@@ -374,10 +376,12 @@ bool Homeostat::load(FILE* fp) {
   }
   if (index != needIndex || count < 0) return false;
 #if KAVRA_EDITION != 50
-  // The values lie where the need operations of this edition keep them
-  // (edition 5.0 checks no need value, so any is taken there).
-  if (!inUnitRange(loadedNeed) || !inUnitRange(loadedPeriodic) ||
-      !(loadedDelta >= -1.0 && loadedDelta <= 1.0)) {
+  // The periodic need lies where setPeriodicNeed keeps it. The need and its
+  // delta only need to be numbers: goals of negative value raise the need
+  // past 1, and such a network must load again (edition 5.0 checks no need
+  // value, so any is taken there).
+  if (!isFinite(loadedNeed) || !isFinite(loadedDelta) ||
+      !inUnitRange(loadedPeriodic)) {
     return false;
   }
 #endif

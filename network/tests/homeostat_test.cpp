@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 #include <string>
@@ -400,7 +401,9 @@ TEST_F(RecordTest, DamagedRecordsAreRefused) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"need above 1", withDouble(0, 1.5)},
+      {"need not a number", withDouble(0, std::nan(""))},
+      {"need delta infinite", withDouble(12, HUGE_VAL)},
+      {"periodic need above 1", withDouble(20, 1.5)},
       {"other need index", withInt(8, 1)},
       {"negative goal count", withInt(kGoalCount, -1)},
       {"huge goal count", withInt(kGoalCount, 0x7fffffff)},
@@ -415,6 +418,23 @@ TEST_F(RecordTest, DamagedRecordsAreRefused) {
     EXPECT_FALSE(Load(h, c.bytes)) << c.name;
     EXPECT_EQ(before, Saved(h)) << c.name;
   }
+}
+
+TEST_F(RecordTest, NeedRaisedPastOneByANegativeGoalLoadsAgain) {
+  // A goal of negative value raises the need when met; nothing caps it.
+  std::vector<float> both = {1, 1};
+  k.addGoal(0, both, 0, -0.5);
+  SenseGoals(both);
+  ASSERT_DOUBLE_EQ(1.1, h.need);
+  k.setNeed(0, 0.0);  // delta -1.1
+  SenseGoals(both);
+  std::string bytes = Saved(h);
+  Homeostat& other = *k.homeostats[1];
+  other.needIndex = 0;
+  ASSERT_TRUE(Load(other, bytes));
+  EXPECT_DOUBLE_EQ(0.5, other.need);
+  EXPECT_DOUBLE_EQ(-1.1, other.needDelta);
+  EXPECT_EQ(bytes, Saved(other));
 }
 
 // ---- Assertions. ----
