@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "network/homeostat.h"
@@ -402,9 +403,57 @@ class BusyWorld {
     int r = net.cycle(s);
     state = (state * 3 + r + t % 2) % 4;
   }
+  // The same step with the phases run one by one and the learn phase's
+  // pruning done afterwards by fresh worst-mediator selections, one per
+  // deletion. Gives the number of selections and of mediators deleted.
+  std::pair<int, int> stepPruningByHand(int t, int limit) {
+    if (t % 20 == 0) net.setNeed(0, 1.0);
+    net.sensors = pattern(state);
+    net.sense();
+    net.enable();
+    net.learn();
+    std::pair<int, int> counts(0, 0);
+    size_t before = net.mediators.size();
+    while ((int)net.mediators.size() > limit) {
+      Mediator* worst = net.getWorstMediator(0);
+      if (worst == NULL) break;
+      counts.first++;
+      net.deleteNeuron(worst);
+    }
+    counts.second = static_cast<int>(before - net.mediators.size());
+    net.drive();
+    net.respond();
+    state = (state * 3 + net.response + t % 2) % 4;
+    return counts;
+  }
   Kavra net;
   int state;
 };
+
+std::vector<uint64_t> mediatorIds(const Kavra& k) {
+  std::vector<uint64_t> ids;
+  for (Mediator* m : k.mediators) ids.push_back(m->id);
+  return ids;
+}
+
+TEST(LearningPruneTest, PruningDeletesWhatFreshSelectionsDelete) {
+  const int limit = 12;
+  BusyWorld pruned(limit);
+  BusyWorld byHand(1 << 30);
+  bool several = false;  // a phase with more than one selection
+  bool cascade = false;  // a deletion that took mediators resting on it
+  for (int t = 0; t < 1500; t++) {
+    pruned.step(t);
+    std::pair<int, int> counts = byHand.stepPruningByHand(t, limit);
+    several = several || counts.first > 1;
+    cascade = cascade || counts.second > counts.first;
+    ASSERT_EQ(mediatorIds(byHand.net), mediatorIds(pruned.net)) << t;
+    ASSERT_EQ(byHand.net.response, pruned.net.response) << t;
+  }
+  EXPECT_TRUE(several);
+  EXPECT_TRUE(cascade);
+  EXPECT_EQ(byHand.net.randomizer.RAND(), pruned.net.randomizer.RAND());
+}
 
 TEST(LearningPruneTest, MediatorCountAndMemoryStayFlatAtTheLimit) {
   const int limit = 40;
