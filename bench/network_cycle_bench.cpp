@@ -14,7 +14,7 @@
 // time per cycle and the heap flat; a summary checks it at the end and the
 // program fails if a configuration grew.
 //
-//   network_cycle_bench [benchmark flags]
+//   network_cycle_bench [--windows=START,...] [benchmark flags]
 //   network_cycle_bench --run CONFIG CYCLES [FILE]
 //     runs one configuration without timing windows (for callgrind or perf),
 //     prints a digest of the responses and counts, and saves the network to
@@ -140,6 +140,8 @@ struct WindowResult {
   double allocsPerCycle;
   size_t mediators;
   size_t receptors;
+  size_t enablings;  // waiting in the mediators' enabling sets
+  size_t events;     // learning events kept
   double heapMB;
   double rssMB;
 };
@@ -176,6 +178,13 @@ void BM_NetworkCycle(benchmark::State& state) {
   w.allocsPerCycle = (allocations - allocsBefore) / n;
   w.mediators = run.net().mediators.size();
   w.receptors = run.net().receptors.size();
+  w.enablings = 0;
+  for (Kavra::Mediator* m : run.net().mediators) {
+    w.enablings += m->responseEnablings.enablings.size() +
+                   m->effectEnablings.enablings.size();
+  }
+  w.events = 0;
+  for (const auto& list : run.net().learningEvents) w.events += list.size();
   w.heapMB = run.heap() / (1024.0 * 1024.0);
   w.rssMB = maxRssMB();
   results.push_back(w);
@@ -185,13 +194,15 @@ void BM_NetworkCycle(benchmark::State& state) {
                  std::to_string(kConfigs[config].maxMediators));
   state.counters["mediators"] = static_cast<double>(w.mediators);
   state.counters["receptors"] = static_cast<double>(w.receptors);
+  state.counters["enablings"] = static_cast<double>(w.enablings);
+  state.counters["events"] = static_cast<double>(w.events);
   state.counters["heap_MB"] = w.heapMB;
   state.counters["maxrss_MB"] = w.rssMB;
   state.counters["allocs/cycle"] = w.allocsPerCycle;
 }
 
-void registerWindows() {
-  const long starts[] = {1000, 10000, 100000};
+// Window starts: 1k, 10k and 100k, or those of a --windows=a,b,... flag.
+void registerWindows(const std::vector<long>& starts) {
   for (int c = 0; c < kNumConfigs; c++) {
     for (long s : starts) {
       benchmark::RegisterBenchmark("BM_NetworkCycle", BM_NetworkCycle)
@@ -214,14 +225,14 @@ const double kBytesPerReceptor = 2048.0;
 
 bool checkFlat() {
   bool ok = true;
-  printf("\n%-8s %6s %8s %10s %10s %10s %9s %9s %11s\n", "config", "max",
-         "window", "cpu_us/cyc", "cycles/s", "mediators", "receptors",
-         "heap_MB", "allocs/cyc");
+  printf("\n%-8s %6s %8s %10s %10s %10s %9s %9s %7s %9s %11s\n", "config",
+         "max", "window", "cpu_us/cyc", "cycles/s", "mediators", "receptors",
+         "enablings", "events", "heap_MB", "allocs/cyc");
   for (const WindowResult& w : results) {
-    printf("%-8s %6d %7ldk %10.1f %10.0f %10zu %9zu %9.2f %11.2f\n",
+    printf("%-8s %6d %7ldk %10.1f %10.0f %10zu %9zu %9zu %7zu %9.2f %11.2f\n",
            kConfigs[w.config].name, kConfigs[w.config].maxMediators,
            w.start / 1000, w.usPerCycle, 1e6 / w.usPerCycle, w.mediators,
-           w.receptors, w.heapMB, w.allocsPerCycle);
+           w.receptors, w.enablings, w.events, w.heapMB, w.allocsPerCycle);
   }
   for (size_t i = 0; i < results.size(); i++) {
     const WindowResult& w = results[i];
@@ -282,7 +293,25 @@ int main(int argc, char** argv) {
   if (argc >= 4 && strcmp(argv[1], "--run") == 0) {
     return runOnly(atoi(argv[2]), atol(argv[3]), argc >= 5 ? argv[4] : NULL);
   }
-  registerWindows();
+  std::vector<long> starts = {1000, 10000, 100000};
+  for (int i = 1; i < argc; i++) {
+    if (strncmp(argv[i], "--windows=", 10) != 0) continue;
+    starts.clear();
+    for (char* p = argv[i] + 10; *p != '\0';) {
+      char* end;
+      long v = strtol(p, &end, 10);
+      if (end == p || v < 0) {
+        fprintf(stderr, "bad --windows list: %s\n", argv[i] + 10);
+        return 2;
+      }
+      starts.push_back(v);
+      p = *end == ',' ? end + 1 : end;
+    }
+    for (int j = i; j + 1 < argc; j++) argv[j] = argv[j + 1];
+    argc--;
+    break;
+  }
+  registerWindows(starts);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
