@@ -49,8 +49,11 @@ class Random {
   kavra_ulong RAND() { return genrand_int32(); }
   double RAND_PROB() { return genrand_real1(); }
   double RAND_INTERVAL(double a, double b) { return RAND_PROB() * (b - a) + a; }
-  // No draw when p <= 0.
-  bool RAND_CHANCE(double p) { return p > 0.0 && RAND_PROB() <= p; }
+  // No draw when p <= 0; any other p, NaN included, takes one draw.
+  bool RAND_CHANCE(double p) {
+    if (p <= 0.0) return false;
+    return RAND_PROB() <= p;
+  }
   // The next output modulo n; for n <= 0 (outside the contract) a draw is
   // still made and 0 is returned.
   int RAND_CHOICE(int n) {

@@ -1,5 +1,6 @@
 #include "common/random.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -139,6 +140,11 @@ TEST(RandomTest, ChanceAndChoiceConsumeDrawsAsStated) {
   EXPECT_EQ(r.RAND(), ref.RAND());  // no draw was made above
 
   EXPECT_TRUE(r.RAND_CHANCE(1));
+  ref.RAND();
+  EXPECT_EQ(r.RAND(), ref.RAND());
+
+  // Only p <= 0 skips the draw: a NaN probability draws and fails.
+  EXPECT_FALSE(r.RAND_CHANCE(NAN));
   ref.RAND();
   EXPECT_EQ(r.RAND(), ref.RAND());
 
