@@ -390,6 +390,8 @@ bool Homeostat::load(FILE* fp) {
   // the file holds.
   std::vector<Goal> loaded;
   for (int32_t k = 0; k < count; k++) {
+    // A homeostat without a network has no neurons for goals to name.
+    if (kavra == NULL) return false;
     int32_t s = 0;
     if (myfreadInt(&s, fp) != 1 || s != kavra->numSensors) return false;
     Goal g;

@@ -437,6 +437,18 @@ TEST_F(RecordTest, NeedRaisedPastOneByANegativeGoalLoadsAgain) {
   EXPECT_EQ(bytes, Saved(other));
 }
 
+TEST_F(RecordTest, HomeostatWithoutANetworkLoadsOnlyARecordWithoutGoals) {
+  Homeostat alone;
+  EXPECT_FALSE(Load(alone, Saved(h)));
+  EXPECT_EQ(0u, alone.goals.size());
+  EXPECT_DOUBLE_EQ(0.0, alone.need);
+
+  Homeostat empty(0, &k);
+  empty.need = 0.4;
+  ASSERT_TRUE(Load(alone, Saved(empty)));
+  EXPECT_DOUBLE_EQ(0.4, alone.need);
+}
+
 // ---- Assertions. ----
 
 TEST_F(HomeostatTest, DeathOnNeedValuesOutsideZeroToOne) {
