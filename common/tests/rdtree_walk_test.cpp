@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -251,6 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
     Trees, RDtreeWalkTest,
     ::testing::Values(WalkCase{false, 1.0f, 120, false}, WalkCase{false, 0.5f, 200, false},
                       WalkCase{true, 1.0f, 150, false}, WalkCase{true, 100.0f, 150, false},
-                      WalkCase{true, 0.25f, 200, true}, WalkCase{false, 2.0f, 300, true}));
+                      WalkCase{true, 0.25f, 200, true}, WalkCase{false, 2.0f, 300, true}),
+    [](const ::testing::TestParamInfo<WalkCase>& info) {
+      const WalkCase& c = info.param;
+      return std::string(c.squared ? "Squared" : "Absolute") + "RadiusPercent" +
+             std::to_string(static_cast<int>(c.radius * 100)) + "Size" +
+             std::to_string(c.size) + (c.clustered ? "Clustered" : "Spread");
+    });
 
 }  // namespace
