@@ -407,6 +407,8 @@ bool Kavra::save(const char* filename) {
   // truncated file in place of a good one.
   std::string target(filename);
   if (exists) {
+    // A file that could not be opened for writing is not replaced either.
+    if (access(filename, W_OK) != 0) return false;
     char* real = realpath(filename, NULL);  // replace the file a link names
     if (real == NULL) return false;
     target = real;

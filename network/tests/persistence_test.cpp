@@ -435,6 +435,30 @@ TEST(NetworkFileTest, SaveByNameWhereNoFileCanBeMadeBesideIt) {
   EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
 }
 
+// Saves over a file its user may not write, in a folder that user may write;
+// exits 0 when the save was refused. Run as root, it first becomes nobody.
+void SaveOverReadOnlyFile(const std::string& path) {
+  if (getuid() == 0 && setuid(65534) != 0) exit(2);
+  Kavra net(2, 3, 1, 5);
+  exit(net.save(path.c_str()) ? 1 : 0);
+}
+
+// A file that cannot be opened for writing is not replaced.
+TEST(NetworkFileTest, SaveByNameLeavesAReadOnlyFile) {
+  char dir[] = "/tmp/kavra_net_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  ASSERT_EQ(0, chmod(dir, 0777));
+  std::string path = std::string(dir) + "/net.kav";
+  Kavra small(2, 1, 1, 7);
+  ASSERT_TRUE(small.save(path.c_str()));
+  std::string before = ReadFile(path);
+  ASSERT_EQ(0, chmod(path.c_str(), 0444));
+  EXPECT_EXIT(SaveOverReadOnlyFile(path), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(before, ReadFile(path));
+  unlink(path.c_str());
+  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+}
+
 // ---------------------------------------------------------------- saving
 
 TEST(NetworkFileTest, SaveReportsWriteErrors) {
