@@ -101,6 +101,26 @@ TEST_F(EnablementTest, EffectFiringFiresEveryEnablingAndRaisesByEachRatio) {
   EXPECT_TRUE(k.generalizationEvents.empty());
 }
 
+TEST_F(EnablementTest, CauseBeginIsTheLatestOfTheEnablingsWithValue) {
+  struct Case {
+    bool laterKeepValue;
+    uint64_t causeBegin;
+  } cases[] = {{true, 5}, {false, 2}};
+  for (const Case& c : cases) {
+    Mediator* m = wire(r[0], NULL, r[1], 0.4);
+    m->causeFiring(0.5, 2);
+    m->causeFiring(1.0, 5);
+    std::vector<Enabling*>& set = m->effectEnablings.enablings;
+    ASSERT_EQ(6u, set.size());
+    if (!c.laterKeepValue) {
+      for (int i = 3; i < 6; i++) set[i]->value = 0.0;
+    }
+    settle(m);
+    m->effectFiring(1.0);
+    EXPECT_EQ(c.causeBegin, m->causeBegin) << c.laterKeepValue;
+  }
+}
+
 TEST_F(EnablementTest, UnansweredResponseEnablingExpiresInTheSamePhase) {
   Mediator* m = wire(r[0], k.motors[1], r[1], 0.5);
   fire({0});

@@ -246,6 +246,29 @@ TEST_F(LearningTest, FiredMediatorsBecomeCausesAndEffectsOneLevelUp) {
   }
 }
 
+TEST_F(LearningTest, AMediatorJustMadeIsAnEffectInTheSamePhase) {
+  // Firings of 1 give probability 1: every candidate is taken.
+  learnWith({0});     // clock 0
+  learnWith({1}, 0);  // clock 1: n1 = (r0, m0, r1), recorded at 1
+  Mediator* n1 = find(r[0], k.motors[0], r[1]);
+  ASSERT_NE(nullptr, n1);
+  learnWith({2}, 1);  // clock 2: (r1, m1, r2), its cause began at 1
+  ASSERT_NE(nullptr, find(r[1], k.motors[1], r[2]));
+  EXPECT_EQ(2u, k.mediators.size());  // no level 1 yet: n1 ended at 1
+  learnWith({0}, 0);  // clock 3: n3 = (r2, m0, r0), its cause began at 2
+  Mediator* n3 = find(r[2], k.motors[0], r[0]);
+  ASSERT_NE(nullptr, n3);
+  // n3's event, appended in this phase, is reached when list 1 comes up:
+  // n1 ended before n3's cause began, and response 1 followed n1.
+  Mediator* up = find(n1, k.motors[1], n3);
+  ASSERT_NE(nullptr, up);
+  EXPECT_EQ(1, up->level);
+  EXPECT_EQ(3u, up->creationTime);
+  EXPECT_EQ(0u, up->causeBegin);  // when n1's cause began
+  EXPECT_TRUE(hasEvent(2, up));
+  EXPECT_EQ(4u, k.mediators.size());
+}
+
 TEST_F(LearningTest, CausesAreDrawnByWeightWithoutReplacement) {
   Random probe(k.randomizer);
   // Clock 0: r0 fires fully, r1 at half strength. Each is an effect
