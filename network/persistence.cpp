@@ -293,7 +293,13 @@ int createTemporary(const std::string& path, const struct stat* replaced,
     int fd =
         open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      if (replaced != NULL) fchmod(fd, replaced->st_mode & 07777);
+      if (replaced != NULL) {
+        // The new file takes the old one's owner, where this process may
+        // give it away (otherwise it stays this process's), and its mode.
+        int given = fchown(fd, replaced->st_uid, replaced->st_gid);
+        (void)given;
+        fchmod(fd, replaced->st_mode & 07777);
+      }
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -397,8 +403,9 @@ bool Kavra::save(const char* filename) {
     // A link to a file yet to be made: the file is made where it points.
     return saveInPlace(*this, filename);
   }
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or a pipe is not replaced; the network is written to it.
+  if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
+    // A device or a pipe, or a file under several names, is not replaced;
+    // the network is written to it.
     return saveInPlace(*this, filename);
   }
 

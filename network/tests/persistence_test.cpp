@@ -435,6 +435,35 @@ TEST(NetworkFileTest, SaveByNameWhereNoFileCanBeMadeBesideIt) {
   EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
 }
 
+// Saving over a file keeps it the same file to its other names and to its
+// owner.
+TEST(NetworkFileTest, SaveByNameKeepsOtherNamesAndTheOwner) {
+  Kavra net(2, 3, 1, 5);
+  char dir[] = "/tmp/kavra_net_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  std::string path = std::string(dir) + "/net.kav";
+  std::string other = std::string(dir) + "/other.kav";
+  Kavra small(2, 1, 1, 7);
+  ASSERT_TRUE(small.save(path.c_str()));
+  ASSERT_EQ(0, link(path.c_str(), other.c_str()));
+  ASSERT_TRUE(net.save(path.c_str()));
+  EXPECT_EQ(SaveBytes(net), ReadFile(path));
+  EXPECT_EQ(SaveBytes(net), ReadFile(other));
+  unlink(other.c_str());
+
+  if (getuid() == 0) {
+    ASSERT_EQ(0, chown(path.c_str(), 65534, 65534));
+    ASSERT_TRUE(small.save(path.c_str()));
+    struct stat st;
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_EQ(65534u, st.st_uid);
+    EXPECT_EQ(65534u, st.st_gid);
+    EXPECT_EQ(SaveBytes(small), ReadFile(path));
+  }
+  unlink(path.c_str());
+  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+}
+
 // Saves over a file its user may not write, in a folder that user may write;
 // exits 0 when the save was refused. Run as root, it first becomes nobody.
 void SaveOverReadOnlyFile(const std::string& path) {
