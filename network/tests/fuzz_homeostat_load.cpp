@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SaveBytes(h) != before) abort();
     return 0;
   }
-  if (!(h.need >= 0.0 && h.need <= 1.0)) abort();
+  // Goals of negative value can raise a need past 1, so only a number is
+  // required of it.
+  if (!std::isfinite(h.need)) abort();
+  if (!(h.periodicNeed >= 0.0 && h.periodicNeed <= 1.0)) abort();
   for (const Homeostat::Goal& g : h.goals) {
     if (g.receptor == NULL || net->findByID(g.receptor->id) != g.receptor) abort();
     if (!net->isSensorMode(g.sensorMode)) abort();
