@@ -54,10 +54,10 @@ class GridWorld {
  public:
   enum Response { WAIT = 0, FORWARD, RIGHT, LEFT, EAT, DRINK, NUM_RESPONSES };
   enum Need { HUNGER = 0, THIRST, NUM_NEEDS };
-  static const int NUM_SENSORS = 11;
+  static constexpr int NUM_SENSORS = 11;
   // Terrain codes (3 bits) and object codes (5 bits).
-  static const unsigned PLATFORM = 0, WALL = 1;
-  static const unsigned MUSHROOM = 26, POOL = 27, EMPTY = 29;
+  static constexpr unsigned PLATFORM = 0, WALL = 1;
+  static constexpr unsigned MUSHROOM = 26, POOL = 27, EMPTY = 29;
 
   explicit GridWorld(uint64_t seed, int size = 10)
       : size_(size), rng_(seed), cells_(size * size, EMPTY),
@@ -187,8 +187,8 @@ class GridWorld {
 // with its own response, meet the two needs.
 class PatternStream {
  public:
-  static const int NUM_RESPONSES = 8;
-  static const int NUM_NEEDS = 2;
+  static constexpr int NUM_RESPONSES = 8;
+  static constexpr int NUM_NEEDS = 2;
 
   PatternStream(int numSensors, uint64_t seed, int places = 48,
                 int objects = 12)
