@@ -109,10 +109,11 @@ void readParameters(ValueReader& in, Kavra& net) {
   net.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL = in.Int();
   net.LEARN_RECEPTOR_GOAL_VALUE = in.Bool();
 #endif
-  // Levels index the tables, the learning-event lists and the motor events'
-  // age limit; a net cannot be built (or run) outside these bounds.
+  // The highest level indexes the tables and the learning-event lists; a
+  // net cannot be built outside these bounds. (A highest response-equipped
+  // level below 0 is a net that learns no response, whose motor events
+  // expire at once.)
   in.expect(net.MAX_MEDIATOR_LEVEL >= 0 && net.MAX_MEDIATOR_LEVEL < INT32_MAX);
-  in.expect(net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL >= 0);
   in.expect(static_cast<int64_t>(net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL) +
                 1 >=
             net.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);

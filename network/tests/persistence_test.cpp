@@ -294,6 +294,25 @@ TEST(NetworkFileTest, MediatorRecordsWithAndWithoutResponse) {
   EXPECT_EQ(0, At<int32_t>(bytes, c.at() + 8));
 }
 
+// A network that learns no mediator with a response (the highest level of
+// one below 0) runs, and its file loads.
+TEST(NetworkFileTest, NetworkWithoutResponseEquippedLevelsLoads) {
+  Kavra net;
+  net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL = -1;
+  net.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL = 0;
+  net.initMaxLearningEffectEventIntervals();
+  net.initNet(4, 3, 2, 17);
+  World world(3);
+  for (int t = 0; t < 200; t++) Step(net, world, t);
+  ASSERT_FALSE(net.mediators.empty());
+  for (Kavra::Mediator* m : net.mediators) EXPECT_EQ(nullptr, m->response);
+  std::string bytes = SaveBytes(net);
+  Kavra loaded(1, 1, 1, 1);
+  ASSERT_TRUE(LoadBytes(loaded, bytes));
+  EXPECT_EQ(-1, loaded.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL);
+  EXPECT_EQ(bytes, SaveBytes(loaded));
+}
+
 TEST(NetworkFileTest, LoadTakesCountsAndIdentifiersFromTheFile) {
   Kavra fresh(2, 3, 1, 5);
   Kavra other(5, 1, 2, 9);
