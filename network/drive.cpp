@@ -200,7 +200,9 @@ bool Kavra::MotiveAccum::visit(Neuron* n) {
 void Kavra::MotiveAccum::addGoals(ValueSet& goals) {
   // Sets of different sizes end the process with the need vector's own
   // assertion (edition 5.2); edition 5.0 adds over the shorter one.
+#if KAVRA_EDITION != 50
   if (delta.size() != goals.size()) delta.subtract(goals);
+#endif
   int n = delta.size() < goals.size() ? delta.size() : goals.size();
   for (int i = 0; i < n; i++) delta.values[i] -= goals.values[i] * weight;
 }

@@ -113,3 +113,23 @@ TEST(Drive50, EveryMediatorWithGoalValuesSeedsAndAddsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drive50, GoalsOfAnotherSizeAreAddedOnceOverTheShorterSet) {
+  ValueSet needs;
+  needs.alloc(2);
+  needs.set(0, 0.5);
+  needs.set(1, 0.5);
+  Kavra::MotiveAccum accum;
+  accum.start(needs);
+  accum.weight = 0.5;
+  ValueSet goals;
+  goals.alloc(1);
+  goals.set(0, 0.4);
+  accum.addGoals(goals);
+  EXPECT_DOUBLE_EQ(-0.2, accum.delta.get(0));
+  EXPECT_DOUBLE_EQ(0.0, accum.delta.get(1));
+}
+
+}  // namespace
