@@ -229,12 +229,9 @@ void registerWindows(const std::vector<long>& starts) {
 
 // Compares every window with the latest earlier window of its
 // configuration at which the mediator count had reached MAX_MEDIATORS.
-// Pruning deletes the worst mediator with every mediator built on it, so
-// a full network hovers just below the limit: 90% of it counts as reached.
 // The heap may grow by 10% and by what new receptors take (the vocabulary
 // of the input is finite, so they stop coming); the time per cycle may vary
 // with the machine's noise, but not grow with the run.
-const double kReachedShare = 0.9;
 const double kBytesPerReceptor = 2048.0;
 
 bool checkFlat() {
@@ -254,7 +251,7 @@ bool checkFlat() {
     for (size_t j = i; j-- > 0;) {
       const WindowResult& b = results[j];
       if (b.config != w.config || b.start >= w.start) continue;
-      if (b.mediators < kReachedShare * max) continue;
+      if (static_cast<int>(b.mediators) < max) continue;
       bool mediatorsKept = static_cast<int>(w.mediators) <= max;
       double newReceptors =
           w.receptors > b.receptors ? double(w.receptors - b.receptors) : 0.0;
