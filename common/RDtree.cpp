@@ -749,61 +749,34 @@ bool RDtree::load(FILE* fp, void* object, LoadPatternObjFunc loadPattern,
   return loadTree(fp, readers);
 }
 
-namespace {
-
-FILE* openRead(const char* path) {
-#if KAVRA_EDITION == 50
-  return fopen(path, "r");
-#else
-  return myfopenRead(path);
-#endif
-}
-
-FILE* openWrite(const char* path) {
-#if KAVRA_EDITION == 50
-  return fopen(path, "w");
-#else
-  return myfopenWrite(path);
-#endif
-}
-
-void closeFile(FILE* fp) {
-#if KAVRA_EDITION == 50
-  fclose(fp);
-#else
-  myfclose(fp);
-#endif
-}
-
-}  // namespace
 
 bool RDtree::save(const char* path, SavePatternFunc savePattern,
                   SaveClientFunc saveClient) {
   if (path == NULL) return false;
-  FILE* fp = openWrite(path);
+  FILE* fp = openRecordFileWrite(path);
   if (fp == NULL) return false;
   save(fp, savePattern, saveClient);
-  closeFile(fp);
-  return true;
+  bool written = ferror(fp) == 0;
+  return closeRecordFile(fp) == 0 && written;
 }
 
 bool RDtree::load(const char* path, LoadPatternFunc loadPattern,
                   LoadClientFunc loadClient) {
   if (path == NULL) return false;
-  FILE* fp = openRead(path);
+  FILE* fp = openRecordFileRead(path);
   if (fp == NULL) return false;
   bool ok = load(fp, loadPattern, loadClient);
-  closeFile(fp);
+  closeRecordFile(fp);
   return ok;
 }
 
 bool RDtree::load(const char* path, void* object,
                   LoadPatternObjFunc loadPattern, LoadClientObjFunc loadClient) {
   if (path == NULL) return false;
-  FILE* fp = openRead(path);
+  FILE* fp = openRecordFileRead(path);
   if (fp == NULL) return false;
   bool ok = load(fp, object, loadPattern, loadClient);
-  closeFile(fp);
+  closeRecordFile(fp);
   return ok;
 }
 

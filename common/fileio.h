@@ -40,6 +40,31 @@ FILE* myfopenWrite(const char* path);
 int myfclose(FILE* fp);
 #endif
 
+// Record files in this edition's mode: binary through myfopenRead /
+// myfopenWrite / myfclose in 5.2, text ("r" / "w") in 5.0. NULL for a NULL
+// path or a file that cannot be opened; closing NULL returns EOF.
+inline FILE* openRecordFileRead(const char* path) {
+#if KAVRA_EDITION == 50
+  return path == NULL ? NULL : fopen(path, "r");
+#else
+  return myfopenRead(path);
+#endif
+}
+inline FILE* openRecordFileWrite(const char* path) {
+#if KAVRA_EDITION == 50
+  return path == NULL ? NULL : fopen(path, "w");
+#else
+  return myfopenWrite(path);
+#endif
+}
+inline int closeRecordFile(FILE* fp) {
+#if KAVRA_EDITION == 50
+  return fp == NULL ? EOF : fclose(fp);
+#else
+  return myfclose(fp);
+#endif
+}
+
 // Widths in edition 5.2: int 4, short 2, long 8, long long 8, float 4,
 // double 8, bool 1 (0 or 1), char 1 byte.
 int myfreadInt(int32_t* value, FILE* fp);

@@ -431,31 +431,23 @@ bool Homeostat::load(FILE* fp) {
 }
 
 void Homeostat::save(char* filename) {
-#if KAVRA_EDITION == 50
-  FILE* fp = fopen(filename, "w");
-#else
-  FILE* fp = myfopenWrite(filename);
-#endif
+  FILE* fp = openRecordFileWrite(filename);
   if (fp == NULL) {
     fprintf(stderr, "Cannot save homeostat to file %s\n", filename);
     exit(1);
   }
   save(fp);
-  fclose(fp);
+  closeRecordFile(fp);
 }
 
 void Homeostat::load(char* filename) {
-#if KAVRA_EDITION == 50
-  FILE* fp = fopen(filename, "r");
-#else
-  FILE* fp = myfopenRead(filename);
-#endif
+  FILE* fp = openRecordFileRead(filename);
   if (fp == NULL) {
     fprintf(stderr, "Cannot load homeostat from file %s\n", filename);
     exit(1);
   }
   load(fp);
-  fclose(fp);
+  closeRecordFile(fp);
 }
 
 void Homeostat::print(FILE* fp) {

@@ -266,22 +266,6 @@ void swapNetworks(Kavra& a, Kavra& b) {
 
 // ------------------------------------------------------------ named files
 
-FILE* openForWriting(const char* path) {
-#if KAVRA_EDITION == 50
-  return fopen(path, "w");
-#else
-  return myfopenWrite(path);
-#endif
-}
-
-FILE* openForReading(const char* path) {
-#if KAVRA_EDITION == 50
-  return fopen(path, "r");
-#else
-  return myfopenRead(path);
-#endif
-}
-
 // Creates a new file beside `path` for the network to be written to,
 // with the mode of the file it replaces (if any). -1 when none can be made.
 int createTemporary(const std::string& path, const struct stat* replaced,
@@ -385,7 +369,7 @@ namespace {
 
 // Writes the network to the named file itself, truncating it.
 bool saveInPlace(Kavra& net, const char* filename) {
-  FILE* fp = openForWriting(filename);
+  FILE* fp = openRecordFileWrite(filename);
   if (fp == NULL) return false;
   bool ok = net.save(fp);
   if (fclose(fp) != 0) ok = false;
@@ -464,7 +448,7 @@ bool Kavra::load(FILE* fp) {
 
 bool Kavra::load(const char* filename) {
   if (filename == NULL) return false;
-  FILE* fp = openForReading(filename);
+  FILE* fp = openRecordFileRead(filename);
   if (fp == NULL) return false;
   bool ok = load(fp);
   fclose(fp);

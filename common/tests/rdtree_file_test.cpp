@@ -329,6 +329,12 @@ TEST_F(RDtreeFileTest, PathFormsOpenBinaryFiles) {
 
 // A damaged file fails, frees whatever it produced and leaves the tree as
 // it was.
+TEST_F(RDtreeFileTest, SaveByPathReportsFailedWrites) {
+  RDtree t(1.0f, absDistance, deletePattern);
+  fill(&t, {0, 1, 5, -0.25f});
+  EXPECT_FALSE(t.save("/dev/full", savePattern, saveClient));
+}
+
 void expectRejected(const Bytes& file, bool clients, const std::string& what) {
   SCOPED_TRACE(what);
   for (int form = 0; form < 2; form++) {
