@@ -11,6 +11,7 @@ PACKAGES=(
   graphviz
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libtinyxml-dev libpng-dev
   libglew-dev xvfb xauth
+  libjpeg-turbo-progs imagemagick libfreetype-dev fonts-dejavu-core xdotool
 )
 
 missing=()

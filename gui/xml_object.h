@@ -1,0 +1,57 @@
+// IOXMLObject: base of the objects that read themselves from an XML element
+// of their own name and write themselves as XML text (textures, benchmark
+// settings).
+//
+// loadFromFile resolves the path through MediaPathManager, parses it with
+// TinyXML and hands the first top-level element of the object's name to
+// loadFromElement. Every failure is one Logger::writeErrorLog line and a false
+// result. Files that name further description files are followed to a depth
+// of XmlFileNesting::kMaxDepth, so a file naming itself fails instead of
+// recursing without end.
+#ifndef KAVRA_GUI_XML_OBJECT_H_
+#define KAVRA_GUI_XML_OBJECT_H_
+
+#include <ostream>
+#include <string>
+
+class TiXmlElement;
+
+// Counts the description files being loaded inside one another, process-wide.
+// Construct one around the load of a file; when enter() is false the file is
+// nested too deeply and must not be loaded (the failure is already logged).
+class XmlFileNesting {
+ public:
+  static constexpr int kMaxDepth = 8;
+
+  explicit XmlFileNesting(const std::string& path);
+  ~XmlFileNesting();
+  XmlFileNesting(const XmlFileNesting&) = delete;
+  XmlFileNesting& operator=(const XmlFileNesting&) = delete;
+
+  bool enter() const { return entered_; }
+
+ private:
+  static int depth_;
+  bool entered_;
+};
+
+class IOXMLObject {
+ public:
+  explicit IOXMLObject(const std::string& elementName) : elementName_(elementName) {}
+  virtual ~IOXMLObject() {}
+
+  virtual bool loadFromElement(const TiXmlElement* element) = 0;
+  virtual bool loadFromFile(const std::string& path);
+  // Appends to `path` (as given, no look-up), creating it when absent.
+  virtual bool exportToFile(const std::string& path);
+  virtual bool exportToStream(std::ostream& out) = 0;
+
+  // True for an element of the object's name; otherwise logs and gives false.
+  bool isSuitable(const TiXmlElement* element) const;
+  const std::string& getElementName() const { return elementName_; }
+
+ protected:
+  std::string elementName_;
+};
+
+#endif  // KAVRA_GUI_XML_OBJECT_H_
