@@ -1,0 +1,46 @@
+// jozz_world: the world program's entry.
+//
+// The command line is read and checked before anything else, so "-version"
+// and every option error need no display; the window system is started only
+// for a run with graphics.
+#include <stdio.h>
+#include <string.h>
+
+#include "network/kavra.h"
+#include "world/console.h"
+#include "world/options.h"
+
+namespace {
+
+bool hasArgument(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (standardOutputIsCharacterDevice() && hasArgument(argc, argv, "-attachConsole")) {
+    attachParentConsole();
+  }
+  CommandLine line = parseCommandLine(argc, argv);
+  switch (line.action) {
+    case CommandLine::REFUSE:
+      fputs(line.error.c_str(), stderr);
+      return line.exitStatus;
+    case CommandLine::PRINT_VERSION:
+      printWorldVersion(stdout);
+      Kavra::printVersion(stdout);
+      return 0;
+    case CommandLine::RUN:
+      break;
+  }
+  if (line.options.graphics) {
+    fputs("jozz_world: the window is not built yet; run with -noGraphics -cycles N\n", stderr);
+    return 1;
+  }
+  fputs("jozz_world: the world simulation is not built yet\n", stderr);
+  return 1;
+}
