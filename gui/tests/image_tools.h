@@ -1,0 +1,95 @@
+// Helpers for the image tests: finding the command-line tools that serve as
+// oracles (ImageMagick, cjpeg, djpeg), running them, and byte buffers.
+#ifndef KAVRA_GUI_TESTS_IMAGE_TOOLS_H_
+#define KAVRA_GUI_TESTS_IMAGE_TOOLS_H_
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace imagetest {
+
+typedef std::vector<unsigned char> Bytes;
+
+// The full path of a program: /usr/bin first (the Debian package), then
+// PATH; "" when it is missing.
+inline std::string findTool(const std::string& name) {
+  std::string direct = "/usr/bin/" + name;
+  if (access(direct.c_str(), X_OK) == 0) return direct;
+  const char* env = getenv("PATH");
+  std::string paths = env ? env : "";
+  size_t start = 0;
+  while (start <= paths.size()) {
+    size_t end = paths.find(':', start);
+    if (end == std::string::npos) end = paths.size();
+    std::string candidate = paths.substr(start, end - start) + "/" + name;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+// Runs a shell command; its standard output goes to `out`. True on exit 0.
+inline bool run(const std::string& command, Bytes* out = nullptr) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  unsigned char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+    if (out) out->insert(out->end(), buf, buf + n);
+  return pclose(pipe) == 0;
+}
+
+inline Bytes readBytes(const std::string& path) {
+  Bytes out;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return out;
+  unsigned char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  fclose(f);
+  return out;
+}
+
+inline bool writeBytes(const std::string& path, const Bytes& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  size_t n = bytes.empty() ? 0 : fwrite(bytes.data(), 1, bytes.size(), f);
+  return fclose(f) == 0 && n == bytes.size();
+}
+
+inline Bytes bytesOf(const unsigned char* data, size_t size) {
+  return data ? Bytes(data, data + size) : Bytes();
+}
+
+// The index of the first byte where two buffers differ, or -1 when equal.
+inline long firstDifference(const Bytes& a, const Bytes& b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return long(i);
+  return a.size() == b.size() ? -1 : long(n);
+}
+
+// Rows of `rowBytes` bytes in reverse order.
+inline Bytes reverseRows(const Bytes& in, size_t rowBytes) {
+  Bytes out(in.size());
+  size_t rows = in.size() / rowBytes;
+  for (size_t r = 0; r < rows; ++r)
+    std::copy(in.begin() + r * rowBytes, in.begin() + (r + 1) * rowBytes,
+              out.begin() + (rows - 1 - r) * rowBytes);
+  return out;
+}
+
+// Swaps the first and third byte of every pixel of `components` bytes.
+inline Bytes swapRedBlue(Bytes in, int components) {
+  for (size_t i = 0; i + 2 < in.size(); i += components) std::swap(in[i], in[i + 2]);
+  return in;
+}
+
+}  // namespace imagetest
+
+#endif  // KAVRA_GUI_TESTS_IMAGE_TOOLS_H_
