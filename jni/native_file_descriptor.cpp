@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <mutex>
 #include <unordered_map>
 
 #include "jni/java_args.h"
@@ -14,10 +15,25 @@ namespace {
 // Streams opened by `open` and not yet closed, each with a weak reference to
 // the descriptor that opened it. The owner check keeps a stale descriptor
 // from reaching a new stream that happens to get the address of its old one.
+// Descriptors are opened and closed from any thread; every use of the record
+// holds streamsLock.
+std::mutex streamsLock;
+
 std::unordered_map<FILE*, jweak>& openStreams() {
   static std::unordered_map<FILE*, jweak>* streams =
       new std::unordered_map<FILE*, jweak>();
   return *streams;
+}
+
+// The recorded stream `fp` names, opened by `descriptor`; null for any
+// other. The caller holds streamsLock.
+FILE* ownedStream(JNIEnv* env, jobject descriptor, jlong fp) {
+  if (fp == 0) return nullptr;
+  FILE* stream = reinterpret_cast<FILE*>(static_cast<intptr_t>(fp));
+  auto it = openStreams().find(stream);
+  if (it == openStreams().end()) return nullptr;
+  if (!env->IsSameObject(it->second, descriptor)) return nullptr;
+  return stream;
 }
 
 // The field of `descriptor` with this name and signature; null (and no
@@ -41,12 +57,11 @@ jstring stringField(JNIEnv* env, jobject descriptor, const char* name) {
   return static_cast<jstring>(env->GetObjectField(descriptor, field));
 }
 
-// Forgets a recorded stream and closes it; false when fclose reports an error.
-bool closeStream(JNIEnv* env, FILE* stream) {
+// Forgets a recorded stream; the caller holds streamsLock and closes it.
+void forgetStream(JNIEnv* env, FILE* stream) {
   auto it = openStreams().find(stream);
   env->DeleteWeakGlobalRef(it->second);
   openStreams().erase(it);
-  return fclose(stream) == 0;
 }
 
 }  // namespace
@@ -56,12 +71,8 @@ FILE* descriptorStream(JNIEnv* env, jobject descriptor) {
   jfieldID field = fpField(env, descriptor);
   if (field == nullptr) return nullptr;
   jlong fp = env->GetLongField(descriptor, field);
-  if (fp == 0) return nullptr;
-  FILE* stream = reinterpret_cast<FILE*>(static_cast<intptr_t>(fp));
-  auto it = openStreams().find(stream);
-  if (it == openStreams().end()) return nullptr;
-  if (!env->IsSameObject(it->second, descriptor)) return nullptr;
-  return stream;
+  std::lock_guard<std::mutex> hold(streamsLock);
+  return ownedStream(env, descriptor, fp);
 }
 
 }  // namespace kavra_jni
@@ -84,11 +95,16 @@ JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_open(JNIEnv* env,
     return JNI_FALSE;
   }
   setbuf(stream, nullptr);
-  // A stream the descriptor already had could no longer be reached through
-  // it: close it rather than leak it.
-  FILE* previous = descriptorStream(env, self);
-  if (previous != nullptr) kavra_jni::closeStream(env, previous);
-  kavra_jni::openStreams()[stream] = owner;
+  FILE* previous = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(kavra_jni::streamsLock);
+    // A stream the descriptor already had could no longer be reached
+    // through it: close it rather than leak it.
+    previous = kavra_jni::ownedStream(env, self, env->GetLongField(self, field));
+    if (previous != nullptr) kavra_jni::forgetStream(env, previous);
+    kavra_jni::openStreams()[stream] = owner;
+  }
+  if (previous != nullptr) fclose(previous);
   env->SetLongField(self, field,
                     static_cast<jlong>(reinterpret_cast<intptr_t>(stream)));
   return JNI_TRUE;
@@ -96,9 +112,17 @@ JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_open(JNIEnv* env,
 
 JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_close(JNIEnv* env,
                                                                  jobject self) {
-  FILE* stream = descriptorStream(env, self);
-  if (stream == nullptr) return JNI_FALSE;
-  return kavra_jni::closeStream(env, stream) ? JNI_TRUE : JNI_FALSE;
+  jfieldID field = kavra_jni::fpField(env, self);
+  if (field == nullptr) return JNI_FALSE;
+  jlong fp = env->GetLongField(self, field);
+  FILE* stream = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(kavra_jni::streamsLock);
+    stream = kavra_jni::ownedStream(env, self, fp);
+    if (stream == nullptr) return JNI_FALSE;
+    kavra_jni::forgetStream(env, stream);
+  }
+  return fclose(stream) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_seek(JNIEnv* env,

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,7 +271,7 @@ void swapNetworks(Kavra& a, Kavra& b) {
 // with the mode of the file it replaces (if any). -1 when none can be made.
 int createTemporary(const std::string& path, const struct stat* replaced,
                     std::string* tempPath) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter(0);
   for (int attempt = 0; attempt < 100; attempt++) {
     *tempPath = path + ".tmp" + std::to_string(getpid()) + "-" +
                 std::to_string(counter++);
