@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/temp_dir.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -196,9 +197,8 @@ TEST(FileioTest, SizedPrimitivesWithNoLengthTransferNothing) {
 }
 
 TEST(FileioTest, OpenAndCloseBinaryFiles) {
-  char dir[] = "/tmp/kavra_fileio_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/f.bin";
+  TempDir dir;
+  std::string path = dir.file("f.bin");
   EXPECT_EQ(myfopenRead(path.c_str()), nullptr);
   EXPECT_EQ(myfopenRead(nullptr), nullptr);
   EXPECT_EQ(myfopenWrite(nullptr), nullptr);
@@ -214,8 +214,6 @@ TEST(FileioTest, OpenAndCloseBinaryFiles) {
   EXPECT_EQ(back, v);
   EXPECT_EQ(myfclose(r), 0);
   EXPECT_EQ(myfclose(nullptr), EOF);
-  unlink(path.c_str());
-  rmdir(dir);
 }
 
 // A folder tree root/a/b/c with the working directory in c and KAVRA_HOME
@@ -229,9 +227,7 @@ class GetPathTest : public ::testing::Test {
     const char* home = getenv("KAVRA_HOME");
     hadHome = home != nullptr;
     if (hadHome) oldHome = home;
-    char tmpl[] = "/tmp/kavra_path_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    root = tmp.path();
     for (const char* d : {"/a", "/a/b", "/a/b/c", "/home"}) mkdir((root + d).c_str(), 0700);
     ASSERT_EQ(chdir((root + "/a/b/c").c_str()), 0);
     unsetenv("KAVRA_HOME");
@@ -243,8 +239,6 @@ class GetPathTest : public ::testing::Test {
     } else {
       unsetenv("KAVRA_HOME");
     }
-    std::string cmd = "rm -rf '" + root + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
   }
   void makeDir(const std::string& rel) { ASSERT_EQ(mkdir((root + rel).c_str(), 0700), 0); }
   std::string path(char* p) {
@@ -253,6 +247,7 @@ class GetPathTest : public ::testing::Test {
     return s;
   }
 
+  TempDir tmp;
   std::string oldCwd, oldHome, root;
   bool hadHome = false;
 };

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/tests/temp_dir.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -24,9 +25,7 @@ class LogTest : public ::testing::Test {
     char buf[PATH_MAX];
     ASSERT_NE(getcwd(buf, sizeof(buf)), nullptr);
     oldCwd = buf;
-    char tmpl[] = "/tmp/kavra_log_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = tmp.path();
     ASSERT_EQ(chdir(dir.c_str()), 0);
     reset();
   }
@@ -34,7 +33,6 @@ class LogTest : public ::testing::Test {
     if (Log::logfp != nullptr) fclose(Log::logfp);
     reset();
     EXPECT_EQ(chdir(oldCwd.c_str()), 0);
-    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
   }
   static void reset() {
     Log::LOGGING_FLAG = 2;
@@ -58,6 +56,7 @@ class LogTest : public ::testing::Test {
     fclose(f);
   }
 
+  TempDir tmp;
   std::string oldCwd, dir;
 };
 

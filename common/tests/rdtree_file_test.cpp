@@ -10,6 +10,7 @@
 
 #include "common/fileio.h"
 #include "common/RDtree.h"
+#include "common/tests/temp_dir.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -289,11 +290,10 @@ TEST_F(RDtreeFileTest, PrintIndentsTwoSpacesPerLevel) {
 }
 
 TEST_F(RDtreeFileTest, PathFormsOpenBinaryFiles) {
-  char dir[] = "/tmp/rdtree_file_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/tree.bin";
-  const std::string printPath = std::string(dir) + "/tree.txt";
-  const std::string missing = std::string(dir) + "/none/tree.bin";
+  TempDir dir;
+  const std::string path = dir.file("tree.bin");
+  const std::string printPath = dir.file("tree.txt");
+  const std::string missing = dir.file("none/tree.bin");
 
   RDtree t(1.0f, absDistance, deletePattern);
   fill(&t, {0, 1, 5, -0.25f});
@@ -321,10 +321,6 @@ TEST_F(RDtreeFileTest, PathFormsOpenBinaryFiles) {
   Bytes text = contents(fp);
   fclose(fp);
   EXPECT_EQ(std::string(text.begin(), text.end()), kPrinted015);
-
-  unlink(path.c_str());
-  unlink(printPath.c_str());
-  rmdir(dir);
 }
 
 // A damaged file fails, frees whatever it produced and leaves the tree as

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tests/temp_dir.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
@@ -233,9 +234,8 @@ TEST(DumpTest, PrintByName) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(0u, out.find("<network>\n"));
 
-  char dir[] = "/tmp/kavra_dump_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  std::string path = std::string(dir) + "/net.txt";
+  TempDir dir;
+  std::string path = dir.file("net.txt");
   ASSERT_TRUE(net.print(path.c_str()));
   FILE* fp = fopen(path.c_str(), "r");
   ASSERT_NE(nullptr, fp);
@@ -247,11 +247,10 @@ TEST(DumpTest, PrintByName) {
   EXPECT_EQ(out, text);
   unlink(path.c_str());
 
-  std::string missing = std::string(dir) + "/no/such/dir/net.txt";
+  std::string missing = dir.file("no/such/dir/net.txt");
   EXPECT_FALSE(net.print(missing.c_str()));
   struct stat st;
   EXPECT_NE(0, stat(missing.c_str(), &st));
-  rmdir(dir);
 
   // A dump that cannot be written is not reported as printed.
   EXPECT_FALSE(net.print("/dev/full"));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tests/temp_dir.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
@@ -402,9 +403,8 @@ TEST(NetworkFileTest, LearnedNetworkContinuesExactlyAfterLoading) {
 TEST(NetworkFileTest, SaveAndLoadByName) {
   World world(5);
   std::unique_ptr<Kavra> net = Trained(&world, 200);
-  char dir[] = "/tmp/kavra_net_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  std::string path = std::string(dir) + "/net.kav";
+  TempDir dir;
+  std::string path = dir.file("net.kav");
   ASSERT_TRUE(net->save(path.c_str()));
   EXPECT_EQ(SaveBytes(*net), ReadFile(path));
   Kavra loaded;
@@ -420,27 +420,26 @@ TEST(NetworkFileTest, SaveAndLoadByName) {
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 07777);
 
-  std::string missing = std::string(dir) + "/none/net.kav";
+  std::string missing = dir.file("none/net.kav");
   EXPECT_FALSE(net->save(missing.c_str()));
   EXPECT_FALSE(loaded.load(missing.c_str()));
   unlink(path.c_str());
-  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+  EXPECT_TRUE(dir.entries().empty()) << "a temporary file was left behind";
 }
 
 // Names that leave no room for a file beside them, and links to files yet
 // to be made, are still saved to: the file itself is written.
 TEST(NetworkFileTest, SaveByNameWhereNoFileCanBeMadeBesideIt) {
   Kavra net(2, 3, 1, 5);
-  char dir[] = "/tmp/kavra_net_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  std::string longName = std::string(dir) + "/" + std::string(250, 'n');
+  TempDir dir;
+  std::string longName = dir.file(std::string(250, 'n'));
   ASSERT_TRUE(net.save(longName.c_str()));
   EXPECT_EQ(SaveBytes(net), ReadFile(longName));
   ASSERT_TRUE(net.save(longName.c_str()));  // and again over it
   EXPECT_EQ(SaveBytes(net), ReadFile(longName));
 
-  std::string target = std::string(dir) + "/target.kav";
-  std::string link = std::string(dir) + "/link.kav";
+  std::string target = dir.file("target.kav");
+  std::string link = dir.file("link.kav");
   ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
   ASSERT_TRUE(net.save(link.c_str()));
   EXPECT_EQ(SaveBytes(net), ReadFile(target));
@@ -451,17 +450,16 @@ TEST(NetworkFileTest, SaveByNameWhereNoFileCanBeMadeBesideIt) {
   unlink(longName.c_str());
   unlink(link.c_str());
   unlink(target.c_str());
-  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+  EXPECT_TRUE(dir.entries().empty()) << "a temporary file was left behind";
 }
 
 // Saving over a file keeps it the same file to its other names and to its
 // owner.
 TEST(NetworkFileTest, SaveByNameKeepsOtherNamesAndTheOwner) {
   Kavra net(2, 3, 1, 5);
-  char dir[] = "/tmp/kavra_net_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  std::string path = std::string(dir) + "/net.kav";
-  std::string other = std::string(dir) + "/other.kav";
+  TempDir dir;
+  std::string path = dir.file("net.kav");
+  std::string other = dir.file("other.kav");
   Kavra small(2, 1, 1, 7);
   ASSERT_TRUE(small.save(path.c_str()));
   ASSERT_EQ(0, link(path.c_str(), other.c_str()));
@@ -480,7 +478,7 @@ TEST(NetworkFileTest, SaveByNameKeepsOtherNamesAndTheOwner) {
     EXPECT_EQ(SaveBytes(small), ReadFile(path));
   }
   unlink(path.c_str());
-  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+  EXPECT_TRUE(dir.entries().empty()) << "a temporary file was left behind";
 }
 
 // Saves over a file its user may not write, in a folder that user may write;
@@ -493,10 +491,9 @@ void SaveOverReadOnlyFile(const std::string& path) {
 
 // A file that cannot be opened for writing is not replaced.
 TEST(NetworkFileTest, SaveByNameLeavesAReadOnlyFile) {
-  char dir[] = "/tmp/kavra_net_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  ASSERT_EQ(0, chmod(dir, 0777));
-  std::string path = std::string(dir) + "/net.kav";
+  TempDir dir;
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
+  std::string path = dir.file("net.kav");
   Kavra small(2, 1, 1, 7);
   ASSERT_TRUE(small.save(path.c_str()));
   std::string before = ReadFile(path);
@@ -504,7 +501,7 @@ TEST(NetworkFileTest, SaveByNameLeavesAReadOnlyFile) {
   EXPECT_EXIT(SaveOverReadOnlyFile(path), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(before, ReadFile(path));
   unlink(path.c_str());
-  EXPECT_EQ(0, rmdir(dir)) << "a temporary file was left behind";
+  EXPECT_TRUE(dir.entries().empty()) << "a temporary file was left behind";
 }
 
 // ---------------------------------------------------------------- saving
@@ -557,17 +554,14 @@ void SaveUnderSizeLimit(const std::string& dir, const std::string& path,
 // A save that fails half way leaves the good file that was there and no
 // temporary file beside it.
 TEST(NetworkFileTest, FailedSaveKeepsTheOldFile) {
-  char dir[] = "/tmp/kavra_net_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  std::string path = std::string(dir) + "/net.kav";
+  TempDir dir;
+  std::string path = dir.file("net.kav");
   Kavra small(2, 3, 1, 5);
   ASSERT_TRUE(small.save(path.c_str()));
   std::string good = ReadFile(path);
-  EXPECT_EXIT(SaveUnderSizeLimit(dir, path, good), ::testing::ExitedWithCode(0),
-              "");
+  EXPECT_EXIT(SaveUnderSizeLimit(dir.path(), path, good),
+              ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(good, ReadFile(path));
-  unlink(path.c_str());
-  rmdir(dir);
 }
 
 // ---------------------------------------------------------- bad input

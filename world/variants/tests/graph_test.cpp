@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tests/temp_dir.h"
 #include "network/kavra.h"
 #include "world/variants/tests/common/temp_text.h"
 
@@ -229,9 +230,8 @@ TEST_F(GraphTest, MissingPartsHaveNoEdge) {
 }
 
 TEST_F(GraphTest, FileFormWritesWithoutDetail) {
-  char dir[] = "/tmp/kavra_graph_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  const std::string path = std::string(dir) + "/net.dot";
+  TempDir dir;
+  const std::string path = dir.file("net.dot");
   ASSERT_TRUE(k.dumpNetworkGraph("file", path.c_str()));
   FILE* f = fopen(path.c_str(), "r");
   ASSERT_NE(nullptr, f);
@@ -241,15 +241,12 @@ TEST_F(GraphTest, FileFormWritesWithoutDetail) {
   fclose(f);
   EXPECT_EQ(networkGraph(&k, "file", false), text);
 
-  const std::string missing = std::string(dir) + "/none/net.dot";
+  const std::string missing = dir.file("none/net.dot");
   EXPECT_FALSE(k.dumpNetworkGraph("file", missing.c_str()));
 
   testing::internal::CaptureStdout();
   EXPECT_TRUE(k.dumpNetworkGraph(nullptr, static_cast<const char*>(nullptr)));
   EXPECT_EQ(networkGraph(&k, nullptr, false), testing::internal::GetCapturedStdout());
-
-  unlink(path.c_str());
-  rmdir(dir);
 }
 
 // dot must accept the graph, with and without detail.

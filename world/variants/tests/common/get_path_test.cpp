@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fileio.h"
+#include "common/tests/temp_dir.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ namespace {
 class GetPathTest : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kavra_getpath_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    root_ = tmpl;
+    root_ = tmp_.path();
     ASSERT_NE(nullptr, getcwd(oldCwd_, sizeof oldCwd_));
     makeDir("a/b");
     ASSERT_EQ(0, chdir((root_ + "/a/b").c_str()));
@@ -28,7 +27,6 @@ class GetPathTest : public testing::Test {
   void TearDown() override {
     unsetenv("KAVRA_HOME");
     ASSERT_EQ(0, chdir(oldCwd_));
-    ASSERT_EQ(0, system(("rm -rf '" + root_ + "'").c_str()));
   }
 
   // Makes root/<rel> and its parents.
@@ -52,6 +50,7 @@ class GetPathTest : public testing::Test {
     return s;
   }
 
+  TempDir tmp_;
   std::string root_;
   char oldCwd_[4096];
 };

@@ -11,6 +11,7 @@
 
 #include "common/fileio.h"
 #include "common/RDtree.h"
+#include "common/tests/temp_dir.h"
 #include "world/variants/tests/common/temp_text.h"
 
 namespace {
@@ -102,9 +103,8 @@ TEST(RDtreeText, SaveLoadSaveGivesTheSameText) {
 }
 
 TEST(RDtreeText, PathFormsUseTextFiles) {
-  char dir[] = "/tmp/kavra_tree_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
-  const std::string path = std::string(dir) + "/tree.txt";
+  TempDir dir;
+  const std::string path = dir.file("tree.txt");
 
   RDtree tree(numberDistance, deleteNumber);
   insertNumbers(&tree, {1, 2, 300});
@@ -125,13 +125,10 @@ TEST(RDtreeText, PathFormsUseTextFiles) {
   EXPECT_TRUE(back.load(path.c_str(), &calls, loadNumberWith, loadIdWith));
   EXPECT_EQ(3, calls);
 
-  const std::string missing = std::string(dir) + "/none/tree.txt";
+  const std::string missing = dir.file("none/tree.txt");
   EXPECT_FALSE(back.load(missing.c_str(), loadNumber, loadId));
   EXPECT_FALSE(tree.save(missing.c_str(), saveNumber, saveId));
   EXPECT_EQ(saved(&tree, true), saved(&back, true));
-
-  unlink(path.c_str());
-  rmdir(dir);
 }
 
 TEST(RDtreeText, DamagedTextKeepsTheTree) {
