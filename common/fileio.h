@@ -25,6 +25,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "common/edition.h"
 #include "common/kavra_types.h"
 
 char* getPath(const char* dir, const char* name);
@@ -40,30 +41,16 @@ FILE* myfopenWrite(const char* path);
 int myfclose(FILE* fp);
 #endif
 
-// Record files in this edition's mode: binary through myfopenRead /
-// myfopenWrite / myfclose in 5.2, text ("r" / "w") in 5.0. NULL for a NULL
-// path or a file that cannot be opened; closing NULL returns EOF.
+// Record files in this edition's mode (edition::kRecordReadMode and
+// kRecordWriteMode): binary in 5.2, text in 5.0. NULL for a NULL path or a
+// file that cannot be opened; closing NULL returns EOF.
 inline FILE* openRecordFileRead(const char* path) {
-#if KAVRA_EDITION == 50
-  return path == NULL ? NULL : fopen(path, "r");
-#else
-  return myfopenRead(path);
-#endif
+  return path == NULL ? NULL : fopen(path, edition::kRecordReadMode);
 }
 inline FILE* openRecordFileWrite(const char* path) {
-#if KAVRA_EDITION == 50
-  return path == NULL ? NULL : fopen(path, "w");
-#else
-  return myfopenWrite(path);
-#endif
+  return path == NULL ? NULL : fopen(path, edition::kRecordWriteMode);
 }
-inline int closeRecordFile(FILE* fp) {
-#if KAVRA_EDITION == 50
-  return fp == NULL ? EOF : fclose(fp);
-#else
-  return myfclose(fp);
-#endif
-}
+inline int closeRecordFile(FILE* fp) { return fp == NULL ? EOF : fclose(fp); }
 
 // Widths in edition 5.2: int 4, short 2, long 8, long long 8, float 4,
 // double 8, bool 1 (0 or 1), char 1 byte.

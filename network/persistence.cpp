@@ -7,23 +7,16 @@
 // Loading never trusts the file: it reads into a fresh network, checks it
 // whole (network_reader.h) and only then swaps the result in, so a file that
 // is truncated, of another format or damaged anywhere makes load() return
-// false and leaves this network as it was. Saving by name writes a new file
-// beside the old one and renames it over the old one only once all of it is
-// on disk.
-#include <errno.h>
-#include <fcntl.h>
+// false and leaves this network as it was. Saving by name replaces the file
+// only once all of the network is on disk (common/file_replace.h).
 #include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "common/file_replace.h"
 #include "common/fileio.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
@@ -265,33 +258,6 @@ void swapNetworks(Kavra& a, Kavra& b) {
   bindToNetwork(b);
 }
 
-// ------------------------------------------------------------ named files
-
-// Creates a new file beside `path` for the network to be written to,
-// with the mode of the file it replaces (if any). -1 when none can be made.
-int createTemporary(const std::string& path, const struct stat* replaced,
-                    std::string* tempPath) {
-  static std::atomic<unsigned> counter(0);
-  for (int attempt = 0; attempt < 100; attempt++) {
-    *tempPath = path + ".tmp" + std::to_string(getpid()) + "-" +
-                std::to_string(counter++);
-    int fd =
-        open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      if (replaced != NULL) {
-        // The new file takes the old one's owner, where this process may
-        // give it away (otherwise it stays this process's), and its mode.
-        int given = fchown(fd, replaced->st_uid, replaced->st_gid);
-        (void)given;
-        fchmod(fd, replaced->st_mode & 07777);
-      }
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
 }  // namespace
 
 bool Kavra::save(FILE* fp) {
@@ -366,69 +332,9 @@ bool Kavra::save(FILE* fp) {
   return out.ok();
 }
 
-namespace {
-
-// Writes the network to the named file itself, truncating it.
-bool saveInPlace(Kavra& net, const char* filename) {
-  FILE* fp = openRecordFileWrite(filename);
-  if (fp == NULL) return false;
-  bool ok = net.save(fp);
-  if (fclose(fp) != 0) ok = false;
-  return ok;
-}
-
-}  // namespace
-
 bool Kavra::save(const char* filename) {
-  if (filename == NULL) return false;
-  struct stat st;
-  bool exists = stat(filename, &st) == 0;
-  struct stat link;
-  if (!exists && lstat(filename, &link) == 0) {
-    // A link to a file yet to be made: the file is made where it points.
-    return saveInPlace(*this, filename);
-  }
-  if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
-    // A device or a pipe, or a file under several names, is not replaced;
-    // the network is written to it.
-    return saveInPlace(*this, filename);
-  }
-
-  // The network goes to a new file beside the old one, which is replaced
-  // only once the whole network is on disk: a failed save never leaves a
-  // truncated file in place of a good one.
-  std::string target(filename);
-  if (exists) {
-    // A file that could not be opened for writing is not replaced either.
-    if (access(filename, W_OK) != 0) return false;
-    char* real = realpath(filename, NULL);  // replace the file a link names
-    if (real == NULL) return false;
-    target = real;
-    free(real);
-  }
-  std::string tempPath;
-  int fd = createTemporary(target, exists ? &st : NULL, &tempPath);
-  if (fd < 0) {
-    // No file can be made beside it (a name too long for a suffix, a folder
-    // that takes no new files): the file itself is written, if it can be.
-    return saveInPlace(*this, filename);
-  }
-#if KAVRA_EDITION == 50
-  FILE* fp = fdopen(fd, "w");
-#else
-  FILE* fp = fdopen(fd, "wb");
-#endif
-  if (fp == NULL) {
-    close(fd);
-    unlink(tempPath.c_str());
-    return false;
-  }
-  bool ok = save(fp);
-  if (ok && fsync(fd) != 0) ok = false;
-  if (fclose(fp) != 0) ok = false;
-  if (ok && rename(tempPath.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) unlink(tempPath.c_str());
-  return ok;
+  return replaceFile(filename, edition::kRecordWriteMode,
+                     [this](FILE* fp) { return save(fp); });
 }
 
 bool Kavra::load(FILE* fp) {

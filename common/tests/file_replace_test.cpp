@@ -1,0 +1,135 @@
+// Replacing a file by name: a new file renamed over the old one once it is
+// whole, written in place where a new file would change what the name is.
+#include "common/file_replace.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/tests/temp_dir.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::string text;
+  FILE* fp = fopen(path.c_str(), "rb");
+  if (fp == nullptr) return "(missing)";
+  int c;
+  while ((c = getc(fp)) != EOF) text.push_back(static_cast<char>(c));
+  fclose(fp);
+  return text;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  FILE* fp = fopen(path.c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  fputs(text.c_str(), fp);
+  fclose(fp);
+}
+
+// Writes `text`; the write reports success.
+std::function<bool(FILE*)> writing(const std::string& text) {
+  return [text](FILE* fp) { return fputs(text.c_str(), fp) >= 0; };
+}
+
+ino_t inode(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(FileReplaceTest, NewFileReplacesTheOldOneAndKeepsItsMode) {
+  TempDir dir;
+  std::string path = dir.file("f");
+  ASSERT_TRUE(replaceFile(path.c_str(), "wb", writing("first")));
+  EXPECT_EQ(readFile(path), "first");
+  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+  ino_t before = inode(path);
+  ASSERT_TRUE(replaceFile(path.c_str(), "w", writing("second")));
+  EXPECT_EQ(readFile(path), "second");
+  EXPECT_NE(inode(path), before) << "a new file took the name";
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(dir.entries().size(), 1u) << "a temporary file was left behind";
+}
+
+TEST(FileReplaceTest, FailedWriteLeavesTheOldFile) {
+  TempDir dir;
+  std::string path = dir.file("f");
+  writeFile(path, "good");
+  bool called = false;
+  EXPECT_FALSE(replaceFile(path.c_str(), "wb", [&called](FILE* fp) {
+    called = true;
+    fputs("half", fp);
+    return false;
+  }));
+  EXPECT_TRUE(called);
+  EXPECT_EQ(readFile(path), "good");
+  EXPECT_EQ(dir.entries().size(), 1u) << "a temporary file was left behind";
+
+  // A new name that fails is not left behind half written either.
+  std::string fresh = dir.file("fresh");
+  EXPECT_FALSE(replaceFile(fresh.c_str(), "wb", [](FILE*) { return false; }));
+  EXPECT_EQ(dir.entries().size(), 1u);
+}
+
+TEST(FileReplaceTest, LinksNameTheFileThatIsReplaced) {
+  TempDir dir;
+  std::string target = dir.file("target");
+  std::string link = dir.file("link");
+  writeFile(target, "old");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(replaceFile(link.c_str(), "wb", writing("new")));
+  EXPECT_EQ(readFile(target), "new");
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+
+  // A link to a file yet to be made makes the file where it points.
+  std::string later = dir.file("later");
+  std::string dangling = dir.file("dangling");
+  ASSERT_EQ(symlink(later.c_str(), dangling.c_str()), 0);
+  ASSERT_TRUE(replaceFile(dangling.c_str(), "wb", writing("made")));
+  EXPECT_EQ(readFile(later), "made");
+  EXPECT_EQ(dir.entries().size(), 4u);
+}
+
+// Names whose file must stay the one it is are written in place.
+TEST(FileReplaceTest, SomeNamesAreWrittenInPlace) {
+  TempDir dir;
+  std::string path = dir.file("f");
+  std::string other = dir.file("other");
+  writeFile(path, "old");
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  ino_t before = inode(path);
+  ASSERT_TRUE(replaceFile(path.c_str(), "wb", writing("both")));
+  EXPECT_EQ(inode(path), before);
+  EXPECT_EQ(readFile(other), "both");
+
+  // A name too long for a temporary beside it.
+  std::string longName = dir.file(std::string(250, 'n'));
+  ASSERT_TRUE(replaceFile(longName.c_str(), "wb", writing("long")));
+  EXPECT_EQ(readFile(longName), "long");
+  ASSERT_TRUE(replaceFile(longName.c_str(), "wb", writing("again")));
+  EXPECT_EQ(readFile(longName), "again");
+
+  // A device is written to, never replaced; its write errors are reported.
+  EXPECT_TRUE(replaceFile("/dev/null", "wb", writing("gone")));
+  EXPECT_FALSE(replaceFile("/dev/full", "wb", writing("full")));
+  struct stat st;
+  ASSERT_EQ(stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(dir.entries().size(), 3u);
+}
+
+TEST(FileReplaceTest, NamesThatCannotBeWritten) {
+  TempDir dir;
+  EXPECT_FALSE(replaceFile(nullptr, "wb", writing("x")));
+  std::string missing = dir.file("none/f");
+  EXPECT_FALSE(replaceFile(missing.c_str(), "wb", writing("x")));
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+}  // namespace
