@@ -20,6 +20,10 @@ constexpr bool kWorldProgram = KAVRA_EDITION == 50;
 constexpr const char* kRecordReadMode = kWorldProgram ? "r" : "rb";
 constexpr const char* kRecordWriteMode = kWorldProgram ? "w" : "wb";
 
+// The desktop path look-up (5.0): a /cygdrive/ home maps to drive c:, the
+// working directory is no candidate, a null folder gives the name itself.
+constexpr bool kDesktopPaths = kWorldProgram;
+
 }  // namespace edition
 
 #endif  // KAVRA_COMMON_EDITION_H_

@@ -1,9 +1,7 @@
-// Binary file primitives and path look-up (edition 5.2).
+// Binary file primitives (edition 5.2).
 #include "common/fileio.h"
 
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <string>
 
@@ -74,58 +72,7 @@ int writeItem(const void* buf, int len, FILE* fp) {
   return fwrite(buf, static_cast<size_t>(len), 1, fp) == 1 ? 1 : 0;
 }
 
-bool folderExists(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// printf into a new malloc'd string; ends the process when memory runs out.
-char* format(const char* fmt, const char* a, const char* b) {
-  int n = snprintf(NULL, 0, fmt, a, b);
-  char* s = n < 0 ? NULL : static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
-  if (s == NULL) {
-    fputs("getPath: cannot malloc path memory\n", stderr);
-    exit(1);
-  }
-  snprintf(s, static_cast<size_t>(n) + 1, fmt, a, b);
-  return s;
-}
-
-char* copyOf(const char* name) { return format("%s%s", name, ""); }
-
 }  // namespace
-
-char* getPath(const char* dir, const char* name) {
-  if (name == NULL || name[0] == '\0') return NULL;
-  if (name[0] == '.' || name[0] == '/') return copyOf(name);
-  if (dir == NULL) dir = "";
-
-  const char* home = getenv("KAVRA_HOME");
-  if (home != NULL) {
-    char* folder = format("%s/%s", home, dir);
-    if (folderExists(folder)) {
-      char* path = format("%s/%s", folder, name);
-      free(folder);
-      return path;
-    }
-    free(folder);
-  }
-  if (folderExists(dir)) return format("%s/%s", dir, name);
-
-  static const char* const kParents[][2] = {{"../%s", "../%s/%s"},
-                                            {"../../%s", "../../%s/%s"}};
-  for (const auto& parent : kParents) {
-    char* folder = format(parent[0], dir, "");
-    bool exists = folderExists(folder);
-    free(folder);
-    if (exists) return format(parent[1], dir, name);
-  }
-  return copyOf(name);
-}
-
-char* getResourcePath(const char* name) { return getPath("resource", name); }
-
-char* getDataPath(const char* name) { return getPath("data", name); }
 
 FILE* myfopenRead(const char* path) {
   return path == NULL ? NULL : fopen(path, "rb");

@@ -1,5 +1,4 @@
-// Text file primitives and the desktop path look-up of the world program's
-// edition.
+// Text file primitives of the world program's edition.
 //
 // Every value is written as text ending with a line end; numeric reads skip
 // leading white space, so values may be separated by any white space. The
@@ -13,7 +12,6 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <limits>
 #include <string>
@@ -123,72 +121,7 @@ int hexValue(char c) {
   return -1;
 }
 
-bool folderExists(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-[[noreturn]] void pathAllocFailed() {
-  fputs("getPath: cannot malloc path memory\n", stderr);
-  exit(1);
-}
-
-// A new string from malloc holding `format` filled with a and b (a format
-// with one %s ignores b).
-char* formatPath(const char* format, const char* a, const char* b) {
-  const int n = snprintf(nullptr, 0, format, a, b);
-  if (n < 0) pathAllocFailed();
-  char* path = static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
-  if (path == nullptr) pathAllocFailed();
-  snprintf(path, static_cast<size_t>(n) + 1, format, a, b);
-  return path;
-}
-
-char* formatPath(const char* format, const char* a) {
-  return formatPath(format, a, "");
-}
-
-char* copyPath(const char* name) {
-  char* copy = strdup(name);
-  if (copy == nullptr) pathAllocFailed();
-  return copy;
-}
-
-// `name` joined to `folder` when the folder exists; NULL otherwise. Frees
-// `folder`.
-char* inFolder(char* folder, const char* name) {
-  char* path = nullptr;
-  if (folderExists(folder)) path = formatPath("%s/%s", folder, name);
-  free(folder);
-  return path;
-}
-
 }  // namespace
-
-// Desktop look-up: $KAVRA_HOME/dir (a /cygdrive/x/ home maps to drive c:),
-// then ../dir and ../../dir; the working directory itself is not tried.
-char* getPath(const char* dir, const char* name) {
-  if (name == nullptr || name[0] == '\0') return nullptr;
-  if (name[0] == '/' || name[0] == '.' || dir == nullptr) return copyPath(name);
-
-  const char* home = getenv("KAVRA_HOME");
-  if (home != nullptr) {
-    char* folder;
-    if (strncmp(home, "/cygdrive/", 10) == 0 && strlen(home) >= 11) {
-      folder = formatPath("c:%s/%s", home + 11, dir);
-    } else {
-      folder = formatPath("%s/%s", home, dir);
-    }
-    if (char* path = inFolder(folder, name)) return path;
-  }
-  if (char* path = inFolder(formatPath("../%s", dir), name)) return path;
-  if (char* path = inFolder(formatPath("../../%s", dir), name)) return path;
-  return copyPath(name);
-}
-
-char* getResourcePath(const char* name) { return getPath("resource", name); }
-
-char* getDataPath(const char* name) { return getPath("data", name); }
 
 int myfreadInt(int32_t* value, FILE* fp) {
   int64_t v;
