@@ -17,8 +17,9 @@
 //   network_cycle_bench [--windows=START,...] [benchmark flags]
 //   network_cycle_bench --run CONFIG CYCLES [FILE]
 //     runs one configuration without timing windows (for callgrind or perf),
-//     prints a digest of the responses and counts, and saves the network to
-//     FILE when given, so that two builds can be compared byte for byte.
+//     prints a digest of the responses, the counts and MD5 digests of the
+//     network file and the dump, and saves the network to FILE when given,
+//     so that two builds can be compared byte for byte.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scenario_record.h"
 #include "bench/sim_env.h"
 #include "network/kavra.h"
 
@@ -70,15 +72,9 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
 namespace {
 
 const int kWindow = 1000;
-const int kNumConfigs = 4;
+const int kNumConfigs = sim::Scenario::kCount;
 
-struct Config {
-  const char* name;
-  int maxMediators;
-};
-
-const Config kConfigs[kNumConfigs] = {
-    {"grid11", 200}, {"wide64", 200}, {"wide64", 1000}, {"wide64", 5000}};
+const sim::Scenario::Config& configOf(int c) { return sim::Scenario::config(c); }
 
 size_t liveHeap() { return mallinfo2().uordblks; }
 
@@ -96,54 +92,22 @@ double maxRssMB() {
   return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-// One configuration's network and environment, advanced cycle by cycle.
+// One configuration's run, with the heap its network and environment take.
 class Run {
  public:
-  explicit Run(int config) : config_(config) {
-    heapBase_ = liveHeap();
-    net_.reset(new Kavra());
-    net_->MAX_MEDIATORS = kConfigs[config].maxMediators;
-    net_->RESPONSE_RANDOMNESS = 0.1;
-    if (config == 0) {
-      grid_.reset(new sim::GridWorld(7));
-      net_->initNet(sim::GridWorld::NUM_SENSORS, sim::GridWorld::NUM_RESPONSES,
-                    sim::GridWorld::NUM_NEEDS, 11);
-      grid_->setUp(*net_);
-    } else {
-      stream_.reset(new sim::PatternStream(64, 7));
-      net_->initNet(64, sim::PatternStream::NUM_RESPONSES,
-                    sim::PatternStream::NUM_NEEDS, 11);
-      stream_->setUp(*net_);
-    }
-  }
+  explicit Run(int config) : heapBase_(liveHeap()), scenario_(config) {}
 
-  void step() {
-    int r;
-    if (grid_) {
-      r = net_->cycle(grid_->sense());
-      grid_->act(*net_, r);
-    } else {
-      r = net_->cycle(stream_->sense());
-      stream_->act(*net_, r);
-    }
-    digest_ = (digest_ ^ static_cast<uint64_t>(r)) * 0x100000001B3ULL;
-    cycles_++;
-  }
-
-  int config() const { return config_; }
-  long cycles() const { return cycles_; }
-  Kavra& net() { return *net_; }
-  uint64_t digest() const { return digest_; }
+  void step() { scenario_.step(); }
+  int config() const { return scenario_.configIndex(); }
+  long cycles() const { return scenario_.cycles(); }
+  Kavra& net() { return scenario_.net(); }
+  sim::Scenario& scenario() { return scenario_; }
+  uint64_t digest() const { return scenario_.digest(); }
   size_t heap() const { return liveHeap() - heapBase_; }
 
  private:
-  int config_;
   size_t heapBase_;
-  std::unique_ptr<Kavra> net_;
-  std::unique_ptr<sim::GridWorld> grid_;
-  std::unique_ptr<sim::PatternStream> stream_;
-  long cycles_ = 0;
-  uint64_t digest_ = 0xCBF29CE484222325ULL;
+  sim::Scenario scenario_;
 };
 
 // The figures of one timed window.
@@ -204,8 +168,8 @@ void BM_NetworkCycle(benchmark::State& state) {
   results.push_back(w);
 
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(std::string(kConfigs[config].name) + " MAX_MEDIATORS " +
-                 std::to_string(kConfigs[config].maxMediators));
+  state.SetLabel(std::string(configOf(config).name) + " MAX_MEDIATORS " +
+                 std::to_string(configOf(config).maxMediators));
   state.counters["mediators"] = static_cast<double>(w.mediators);
   state.counters["receptors"] = static_cast<double>(w.receptors);
   state.counters["enablings"] = static_cast<double>(w.enablings);
@@ -241,13 +205,13 @@ bool checkFlat() {
          "enablings", "events", "heap_MB", "allocs/cyc");
   for (const WindowResult& w : results) {
     printf("%-8s %6d %7ldk %10.1f %10.0f %10zu %9zu %9zu %7zu %9.2f %11.2f\n",
-           kConfigs[w.config].name, kConfigs[w.config].maxMediators,
+           configOf(w.config).name, configOf(w.config).maxMediators,
            w.start / 1000, w.usPerCycle, 1e6 / w.usPerCycle, w.mediators,
            w.receptors, w.enablings, w.events, w.heapMB, w.allocsPerCycle);
   }
   for (size_t i = 0; i < results.size(); i++) {
     const WindowResult& w = results[i];
-    int max = kConfigs[w.config].maxMediators;
+    int max = configOf(w.config).maxMediators;
     for (size_t j = i; j-- > 0;) {
       const WindowResult& b = results[j];
       if (b.config != w.config || b.start >= w.start) continue;
@@ -263,7 +227,7 @@ bool checkFlat() {
       printf("check %s max %d: window %ldk against %ldk: mediators %zu -> "
              "%zu, receptors %zu -> %zu, heap %.2f -> %.2f MB, %.1f -> %.1f "
              "us/cycle: %s\n",
-             kConfigs[w.config].name, max, w.start / 1000, b.start / 1000,
+             configOf(w.config).name, max, w.start / 1000, b.start / 1000,
              b.mediators, w.mediators, b.receptors, w.receptors, b.heapMB,
              w.heapMB, b.usPerCycle, w.usPerCycle, flat ? "flat" : "GROWS");
       ok = ok && flat;
@@ -287,10 +251,13 @@ int runOnly(int config, long cycles, const char* file) {
   printf("%s MAX_MEDIATORS %d: %ld cycles in %.2f s (%.0f cycles/s), "
          "mediators %zu, receptors %zu, heap %.2f MB, responses digest "
          "%016llx\n",
-         kConfigs[config].name, kConfigs[config].maxMediators, cycles, s,
+         configOf(config).name, configOf(config).maxMediators, cycles, s,
          cycles / (s > 0 ? s : 1e-9), run.net().mediators.size(),
          run.net().receptors.size(), run.heap() / (1024.0 * 1024.0),
          static_cast<unsigned long long>(run.digest()));
+  sim::ScenarioRecord record = sim::recordOf(run.scenario());
+  printf("saved file md5 %s, dump md5 %s\n", record.saved.c_str(),
+         record.dumped.c_str());
   if (file != NULL && !run.net().save(file)) {
     fprintf(stderr, "cannot save the network to %s\n", file);
     return 1;

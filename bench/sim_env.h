@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "network/kavra.h"
@@ -257,6 +258,75 @@ class PatternStream {
   std::vector<float> objectCodes_;
   std::vector<int> moves_;
   int place_ = 0, object_ = 0;
+};
+
+// The benchmark configurations: a network and the environment that feeds
+// it, advanced cycle by cycle, with a digest of the responses chosen.
+//   0 grid11: GridWorld, MAX_MEDIATORS 200
+//   1 wide64: PatternStream of 64 sensors, MAX_MEDIATORS 200
+//   2 wide64: the same, MAX_MEDIATORS 1000
+//   3 wide64: the same, MAX_MEDIATORS 5000
+// The response randomness is 0.1, every other parameter at its default.
+class Scenario {
+ public:
+  static constexpr int kCount = 4;
+  struct Config {
+    const char* name;
+    int maxMediators;
+  };
+  static const Config& config(int c) {
+    static const Config kConfigs[kCount] = {
+        {"grid11", 200}, {"wide64", 200}, {"wide64", 1000}, {"wide64", 5000}};
+    return kConfigs[c];
+  }
+
+  explicit Scenario(int c) : config_(c) {
+    net_.reset(new Kavra());
+    net_->MAX_MEDIATORS = config(c).maxMediators;
+#if KAVRA_EDITION == 50
+    net_->RESIDUAL_RESPONSE_RANDOMNESS = 0.1;
+#else
+    net_->RESPONSE_RANDOMNESS = 0.1;
+#endif
+    if (c == 0) {
+      grid_.reset(new GridWorld(7));
+      net_->initNet(GridWorld::NUM_SENSORS, GridWorld::NUM_RESPONSES,
+                    GridWorld::NUM_NEEDS, 11);
+      grid_->setUp(*net_);
+    } else {
+      stream_.reset(new PatternStream(64, 7));
+      net_->initNet(64, PatternStream::NUM_RESPONSES, PatternStream::NUM_NEEDS,
+                    11);
+      stream_->setUp(*net_);
+    }
+  }
+
+  void step() {
+    int r;
+    if (grid_) {
+      r = net_->cycle(grid_->sense());
+      grid_->act(*net_, r);
+    } else {
+      r = net_->cycle(stream_->sense());
+      stream_->act(*net_, r);
+    }
+    digest_ = (digest_ ^ static_cast<uint64_t>(r)) * 0x100000001B3ULL;
+    cycles_++;
+  }
+
+  int configIndex() const { return config_; }
+  long cycles() const { return cycles_; }
+  Kavra& net() { return *net_; }
+  // FNV-1a over the responses chosen so far.
+  uint64_t digest() const { return digest_; }
+
+ private:
+  int config_;
+  std::unique_ptr<Kavra> net_;
+  std::unique_ptr<GridWorld> grid_;
+  std::unique_ptr<PatternStream> stream_;
+  long cycles_ = 0;
+  uint64_t digest_ = 0xCBF29CE484222325ULL;
 };
 
 }  // namespace sim
