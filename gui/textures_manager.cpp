@@ -1,0 +1,61 @@
+#include "gui/textures_manager.h"
+
+#include "gui/gpu_textures.h"
+#include "gui/logger.h"
+
+std::vector<MediaInfo*> TexturesManager::textures;
+
+bool TexturesManager::addTexture(MediaInfo* info) {
+  flushUnusedTextures();
+  if (!info) return false;
+  textures.push_back(info);
+  return true;
+}
+
+MediaInfo* TexturesManager::findByPath(const char* path) {
+  flushUnusedTextures();
+  if (!path) return nullptr;
+  for (MediaInfo* info : textures)
+    if (info->getPath() == path) return info;
+  return nullptr;
+}
+
+MediaInfo* TexturesManager::findById(unsigned id) {
+  if (id == 0) return nullptr;
+  for (MediaInfo* info : textures)
+    if (info->getID() == id) return info;
+  return nullptr;
+}
+
+void TexturesManager::flushUnusedTextures() {
+  bool flushed = false;
+  size_t kept = 0;
+  for (MediaInfo* info : textures) {
+    if (info->getUserCount() <= 0) {
+      gpuTextures().remove(info->getID());
+      delete info;
+      flushed = true;
+    } else {
+      textures[kept++] = info;
+    }
+  }
+  textures.resize(kept);
+  if (flushed) Logger::writeInfoLog("Flushed texture.");
+}
+
+void TexturesManager::flushAllTextures() {
+  if (textures.empty()) return;
+  for (MediaInfo* info : textures) {
+    gpuTextures().remove(info->getID());
+    delete info;
+  }
+  textures.clear();
+  Logger::writeInfoLog("Flushed all active textures");
+}
+
+int TexturesManager::getTextureCount() { return int(textures.size()); }
+
+const MediaInfo* TexturesManager::getTextureAt(int index) {
+  if (index < 0 || index >= getTextureCount()) return nullptr;
+  return textures[size_t(index)];
+}
