@@ -19,15 +19,16 @@ enum Heading {
   HEADING_MINUS_X = 3,
 };
 
-inline int headingRight(int h) { return (h + 1) % 4; }
-inline int headingLeft(int h) { return (h + 3) % 4; }
-inline int headingBehind(int h) { return (h + 2) % 4; }
-// The cell one step in direction d (0..3) of (x, z).
-inline void cellInDirection(int x, int z, int d, int* nx, int* nz) {
-  static const int kDx[4] = {0, 1, 0, -1};
-  static const int kDz[4] = {-1, 0, 1, 0};
-  *nx = x + kDx[d];
-  *nz = z + kDz[d];
+inline int rightOf(int heading) { return (heading + 1) % 4; }
+inline int leftOf(int heading) { return (heading + 3) % 4; }
+inline int behind(int heading) { return (heading + 2) % 4; }
+
+// The cell one step in direction d (0..3) from (x, z).
+inline void cellInDirection(int d, int x, int z, int& nx, int& nz) {
+  static const int kStepX[4] = {0, 1, 0, -1};
+  static const int kStepZ[4] = {-1, 0, 1, 0};
+  nx = x + kStepX[d];
+  nz = z + kStepZ[d];
 }
 
 // What the cell ahead (or right, or left) is to a creature.

@@ -35,15 +35,15 @@ bool load(const std::string& text, JozzState* s) {
 TEST(JozzState, FreshStateAndCodes) {
   JozzState s;
   EXPECT_EQ("0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n1\n0.000000\n", saved(s));
-  EXPECT_EQ(1, headingRight(0));
-  EXPECT_EQ(0, headingRight(3));
-  EXPECT_EQ(3, headingLeft(0));
-  EXPECT_EQ(1, headingBehind(3));
+  EXPECT_EQ(1, rightOf(0));
+  EXPECT_EQ(0, rightOf(3));
+  EXPECT_EQ(3, leftOf(0));
+  EXPECT_EQ(1, behind(3));
   // Direction d of (5, 5): (5, 4), (6, 5), (5, 6), (4, 5).
   const int expected[4][2] = {{5, 4}, {6, 5}, {5, 6}, {4, 5}};
   for (int d = 0; d < 4; d++) {
     int x, z;
-    cellInDirection(5, 5, d, &x, &z);
+    cellInDirection(d, 5, 5, x, z);
     EXPECT_EQ(expected[d][0], x);
     EXPECT_EQ(expected[d][1], z);
   }
