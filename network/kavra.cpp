@@ -105,16 +105,12 @@ void Kavra::initNet(int numSensors, int numResponses, int numNeeds,
   }
 #endif
 
-  clear();
-
-  this->randomSeed = randomSeed;
+  startNet(randomSeed);
   this->numSensors = numSensors;
   this->numResponses = numResponses;
   this->numNeeds = numNeeds;
-  randomizer.SRAND(randomSeed);
 
   sensors.assign(numSensors, 0.0f);
-  response = 0;
 
   responsePotentials.resize(numResponses);
   motors.reserve(numResponses);
@@ -122,6 +118,22 @@ void Kavra::initNet(int numSensors, int numResponses, int numNeeds,
     responsePotentials[j] = 0.0;
     newMotor(j);
   }
+
+  homeostats.reserve(numNeeds);
+  for (int i = 0; i < numNeeds; i++) {
+    homeostats.push_back(new Homeostat(i, this));
+    KAVRA_ASSERT(homeostats[i] != NULL);
+  }
+
+  motiveNormaliser = static_cast<double>(numNeeds);
+}
+
+void Kavra::startNet(RANDOM randomSeed) {
+  clear();
+
+  this->randomSeed = randomSeed;
+  randomizer.SRAND(randomSeed);
+  response = 0;
 
   responseOverride = NULL_RESPONSE;
 #if KAVRA_EDITION == 50
@@ -131,15 +143,8 @@ void Kavra::initNet(int numSensors, int numResponses, int numNeeds,
   responseOverridePotential = -1.0;
 #endif
 
-  homeostats.reserve(numNeeds);
-  for (int i = 0; i < numNeeds; i++) {
-    homeostats.push_back(new Homeostat(i, this));
-    KAVRA_ASSERT(homeostats[i] != NULL);
-  }
-
   eventClock = 0;
-  motiveNormaliser = static_cast<double>(numNeeds);
-
+  motiveNormaliser = 0.0;
   learningEvents.resize(tableRows(MAX_MEDIATOR_LEVEL));
 }
 

@@ -553,6 +553,11 @@ class Kavra {
 
   void initNet(int numSensors, int numResponses, int numNeeds,
                RANDOM randomSeed);
+  // The part of initNet that the counts do not size: the net is cleared and
+  // seeded, its response, override, event clock and learning-event lists
+  // set, and it holds no sensors, motors or homeostats (counts 0). The
+  // network reader adds those as their records arrive.
+  void startNet(RANDOM randomSeed);
   void clear();
 
   // Parameters and derived tables.

@@ -68,6 +68,16 @@ struct StagedEvent {
   std::unique_ptr<LearningEvent> event;
 };
 
+// The counts a file claims for its net. Nothing is allocated from them
+// ahead of the records: the sensors, motors and homeostats, and each
+// neuron's goal values, grow as their values are read, and a count is
+// written into the network only once the file has given that many.
+struct Shape {
+  int32_t numSensors;
+  int32_t numResponses;
+  int32_t numNeeds;
+};
+
 // The neurons and learning events of a file while they are read. They join
 // the network only once every identifier in them resolves, so a failure at
 // any point leaves nothing half linked inside it.
@@ -120,11 +130,10 @@ void readParameters(ValueReader& in, Kavra& net) {
 }
 
 // Per level: the effect event intervals, their weights and the maximum
-// learning interval. Each level takes at least three values of the file.
+// learning interval, each row appended as it is read.
 void readTables(ValueReader& in, Kavra& net) {
   if (!in.ok()) return;
   int64_t levels = static_cast<int64_t>(net.MAX_MEDIATOR_LEVEL) + 1;
-  if (!in.expect(static_cast<uint64_t>(levels) * 3 <= in.bytesLeft())) return;
   net.effectEventIntervals.clear();
   net.effectEventIntervalWeights.clear();
   net.maxLearningEffectEventIntervals.clear();
@@ -142,20 +151,6 @@ void readTables(ValueReader& in, Kavra& net) {
   }
   for (int64_t level = 0; level < levels && in.ok(); level++)
     net.maxLearningEffectEventIntervals.push_back(in.U64());
-}
-
-// The counts that build the net are bounded by what the rest of the file
-// must hold for them: every value takes at least one byte in either
-// encoding, a motor record holds at least 10 values besides its goal values,
-// and a homeostat record at least 6.
-bool countsFit(ValueReader& in, int numSensors, int numResponses,
-               int numNeeds) {
-  if (numSensors <= 0 || numResponses < 0 || numNeeds <= 0) return false;
-  uint64_t left = in.bytesLeft();
-  if (static_cast<uint64_t>(numSensors) > left) return false;
-  if (static_cast<uint64_t>(numNeeds) > left / 6) return false;
-  uint64_t motorValues = 10 + static_cast<uint64_t>(numNeeds);
-  return static_cast<uint64_t>(numResponses) <= left / motorValues;
 }
 
 bool properSubset(const std::vector<bool>& a, const std::vector<bool>& b) {
@@ -176,15 +171,15 @@ void readIndexList(ValueReader& in, std::vector<int>* list) {
   for (int32_t i = 0; i < n && in.ok(); i++) list->push_back(in.Int());
 }
 
-void readSensorModes(ValueReader& in, Kavra& net) {
+void readSensorModes(ValueReader& in, const Shape& shape, Kavra& net) {
   int32_t count = in.Count();
   for (int32_t i = 0; i < count && in.ok(); i++) {
     SensorMode* mode = new SensorMode;
     net.sensorModes.push_back(mode);
     mode->mode = in.Int();
     in.expect(mode->mode == i);
-    in.expect(in.Count() == net.numSensors);
-    for (int j = 0; j < net.numSensors && in.ok(); j++)
+    in.expect(in.Count() == shape.numSensors);
+    for (int j = 0; j < shape.numSensors && in.ok(); j++)
       mode->mask.push_back(in.Bool());
     mode->resolution = in.Float();
     readIndexList(in, &mode->subsets);
@@ -224,14 +219,14 @@ void readNotifyList(ValueReader& in, std::vector<NotifyRef>* notify) {
 }
 
 // The neuron part of every record. The type stored must be the record's.
-void readNeuronPart(ValueReader& in, const Kavra& net, int type, Neuron* n,
+void readNeuronPart(ValueReader& in, const Shape& shape, int type, Neuron* n,
                     std::vector<NotifyRef>* notify) {
   n->clear();
   n->id = in.U64();
   in.expect(in.Int() == type);
   n->creationTime = in.U64();
   n->firingStrength = in.Double();
-  in.Values(&n->goals.values, net.numNeeds);
+  in.Values(&n->goals.values, shape.numNeeds);
 #if KAVRA_EDITION != 50
   n->goals.updateCount = in.U64();
 #endif
@@ -240,7 +235,8 @@ void readNeuronPart(ValueReader& in, const Kavra& net, int type, Neuron* n,
   readNotifyList(in, notify);
 }
 
-void readLearningEvents(ValueReader& in, const Kavra& net, Staged* staged) {
+void readLearningEvents(ValueReader& in, const Shape& shape, const Kavra& net,
+                        Staged* staged) {
   for (size_t list = 0; list < net.learningEvents.size() && in.ok(); list++) {
     int32_t count = in.Count();
     for (int32_t i = 0; i < count && in.ok(); i++) {
@@ -254,7 +250,7 @@ void readLearningEvents(ValueReader& in, const Kavra& net, Staged* staged) {
       event->end = in.U64();
       event->probability = in.Double();
 #if KAVRA_EDITION != 50
-      in.Values(&event->needs, net.numNeeds);
+      in.Values(&event->needs, shape.numNeeds);
 #endif
       staged->events.push_back(std::move(staging));
     }
@@ -266,7 +262,8 @@ void readIdList(ValueReader& in, std::vector<uint64_t>* ids) {
   for (int32_t i = 0; i < n && in.ok(); i++) ids->push_back(in.U64());
 }
 
-void readReceptors(ValueReader& in, Kavra& net, Staged* staged) {
+void readReceptors(ValueReader& in, const Shape& shape, Kavra& net,
+                   Staged* staged) {
   int32_t count = in.Count();
   for (int32_t i = 0; i < count && in.ok(); i++) {
     // The current sensors and mode 0 stand in until the record is read.
@@ -275,7 +272,7 @@ void readReceptors(ValueReader& in, Kavra& net, Staged* staged) {
     staged->receptors.emplace_back();
     StagedReceptor& staging = staged->receptors.back();
     staging.receptor.reset(receptor);
-    readNeuronPart(in, net, RECEPTOR, receptor, &staging.notify);
+    readNeuronPart(in, shape, RECEPTOR, receptor, &staging.notify);
     receptor->sensorMode = in.Int();
     in.expect(net.isSensorMode(receptor->sensorMode));
     receptor->centroid.assign(net.numSensors, 0.0f);
@@ -286,19 +283,25 @@ void readReceptors(ValueReader& in, Kavra& net, Staged* staged) {
   }
 }
 
-void readMotors(ValueReader& in, Kavra& net, Staged* staged) {
-  staged->motorNotify.resize(net.motors.size());
-  for (size_t i = 0; i < net.motors.size() && in.ok(); i++) {
-    Motor* motor = net.motors[i];
-    readNeuronPart(in, net, MOTOR, motor, &staged->motorNotify[i]);
+// Motor i, with its response potential, joins the network as its record
+// begins.
+void readMotors(ValueReader& in, const Shape& shape, Kavra& net,
+                Staged* staged) {
+  for (int32_t i = 0; i < shape.numResponses && in.ok(); i++) {
+    Motor* motor = new Motor(i, &net);
+    net.motors.push_back(motor);
+    net.responsePotentials.push_back(0.0);
+    staged->motorNotify.emplace_back();
+    readNeuronPart(in, shape, MOTOR, motor, &staged->motorNotify.back());
     motor->response = in.Int();
     // Motor i stands for response i: the respond phase indexes by it.
-    in.expect(motor->response == static_cast<int>(i));
+    in.expect(motor->response == i);
   }
+  if (in.ok()) net.numResponses = shape.numResponses;
 }
 
-void readEnablings(ValueReader& in, const Kavra& net, int level,
-                   EnablingSet* set) {
+void readEnablings(ValueReader& in, const Shape& shape, const Kavra& net,
+                   int level, EnablingSet* set) {
   int32_t count = in.Count();
   size_t timers = net.effectEventIntervals[level].size();
   for (int32_t i = 0; i < count && in.ok(); i++) {
@@ -313,12 +316,13 @@ void readEnablings(ValueReader& in, const Kavra& net, int level,
     e->newInSet = in.Bool();
     e->causeBegin = in.U64();
 #if KAVRA_EDITION != 50
-    in.Values(&e->needs, net.numNeeds);
+    in.Values(&e->needs, shape.numNeeds);
 #endif
   }
 }
 
-void readMediators(ValueReader& in, Kavra& net, Staged* staged) {
+void readMediators(ValueReader& in, const Shape& shape, Kavra& net,
+                   Staged* staged) {
   int32_t count = in.Count();
   for (int32_t i = 0; i < count && in.ok(); i++) {
     Mediator* mediator = new Mediator(0.0, &net);
@@ -326,7 +330,7 @@ void readMediators(ValueReader& in, Kavra& net, Staged* staged) {
     staged->mediators.emplace_back();
     StagedMediator& staging = staged->mediators.back();
     staging.mediator.reset(mediator);
-    readNeuronPart(in, net, MEDIATOR, mediator, &staging.notify);
+    readNeuronPart(in, shape, MEDIATOR, mediator, &staging.notify);
     mediator->level = in.Int();
     if (!in.expect(mediator->level >= 0 &&
                    mediator->level <= net.MAX_MEDIATOR_LEVEL))
@@ -340,8 +344,9 @@ void readMediators(ValueReader& in, Kavra& net, Staged* staged) {
     staging.hasResponse = hasResponse == 1;
     staging.response = staging.hasResponse ? in.U64() : Kavra::NULL_ID;
     staging.effect = in.U64();
-    readEnablings(in, net, mediator->level, &mediator->responseEnablings);
-    readEnablings(in, net, mediator->level, &mediator->effectEnablings);
+    readEnablings(in, shape, net, mediator->level,
+                  &mediator->responseEnablings);
+    readEnablings(in, shape, net, mediator->level, &mediator->effectEnablings);
     mediator->causeBegin = in.U64();
   }
 }
@@ -544,11 +549,17 @@ bool homeostatUsable(const Kavra& net, const Homeostat& h, int needIndex) {
   return true;
 }
 
-void readHomeostats(ValueReader& in, Kavra& net) {
-  for (int i = 0; i < net.numNeeds && in.ok(); i++) {
-    Homeostat* h = net.homeostats[i];
+// Homeostat i joins the network as its record begins; the need count is
+// the network's once every record is read.
+void readHomeostats(ValueReader& in, const Shape& shape, Kavra& net) {
+  for (int32_t i = 0; i < shape.numNeeds && in.ok(); i++) {
+    Homeostat* h = new Homeostat(i, &net);
+    net.homeostats.push_back(h);
     in.expect(h->load(in.file()) && homeostatUsable(net, *h, i));
   }
+  if (!in.ok()) return;
+  net.numNeeds = shape.numNeeds;
+  net.motiveNormaliser = static_cast<double>(net.numNeeds);
 }
 
 // Each tree must hold exactly the receptors of its mode, each once, under a
@@ -604,43 +615,46 @@ bool readNetwork(ValueReader& in, Kavra& net) {
   skipBanner(in);
   readParameters(in, net);
   readTables(in, net);
-  int32_t numSensors = in.Int();
-  int32_t numResponses = in.Int();
-  int32_t numNeeds = in.Int();
+  Shape shape;
+  shape.numSensors = in.Int();
+  shape.numResponses = in.Int();
+  shape.numNeeds = in.Int();
   RANDOM randomSeed = in.Ulong();
-  if (!in.ok() || !countsFit(in, numSensors, numResponses, numNeeds))
+  if (!in.ok() || shape.numSensors <= 0 || shape.numResponses < 0 ||
+      shape.numNeeds <= 0)
     return false;
-  net.initNet(numSensors, numResponses, numNeeds, randomSeed);
+  net.startNet(randomSeed);
 
-  readSensorModes(in, net);
+  readSensorModes(in, shape, net);
   in.expect(in.ok() && net.randomizer.RAND_LOAD(in.file()));
-  for (int i = 0; i < net.numSensors && in.ok(); i++)
-    net.sensors[i] = in.Float();
+  for (int32_t i = 0; i < shape.numSensors && in.ok(); i++)
+    net.sensors.push_back(in.Float());
+  if (!in.ok()) return false;
+  net.numSensors = shape.numSensors;
   net.response = in.Int();
   // The last response chosen: 0 in a network without responses.
-  in.expect(net.numResponses == 0
+  in.expect(shape.numResponses == 0
                 ? net.response == 0
-                : net.response >= 0 && net.response < net.numResponses);
+                : net.response >= 0 && net.response < shape.numResponses);
 #if KAVRA_EDITION == 50
   int32_t inhibitors = in.Count();
-  std::vector<bool> inhibited(net.numResponses, false);
   for (int32_t i = 0; i < inhibitors && in.ok(); i++) {
     int32_t r = in.Int();
-    if (!in.expect(r >= 0 && r < net.numResponses && !inhibited[r])) break;
-    inhibited[r] = true;
+    if (!in.expect(r >= 0 && r < shape.numResponses)) break;
     net.responseInhibitors.push_back(r);
   }
+  in.expect(distinct(net.responseInhibitors));
 #endif
   net.eventClock = in.U64();
 
   Staged staged;
-  readLearningEvents(in, net, &staged);
-  readReceptors(in, net, &staged);
-  readMotors(in, net, &staged);
-  readMediators(in, net, &staged);
+  readLearningEvents(in, shape, net, &staged);
+  readReceptors(in, shape, net, &staged);
+  readMotors(in, shape, net, &staged);
+  readMediators(in, shape, net, &staged);
   if (!in.ok() || !linkNeurons(net, &staged)) return false;
 
-  readHomeostats(in, net);
+  readHomeostats(in, shape, net);
   readTrees(in, net);
   return in.ok() && !ferror(in.file());
 }

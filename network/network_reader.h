@@ -2,9 +2,9 @@
 //
 // readNetwork reads a network file into a fresh network and checks every
 // count, index, identifier and link against what the network can run with.
-// No count sizes an allocation before the file has shown that it holds that
-// much: records are appended as they are read, and the counts that build the
-// net are bounded by the bytes left in the stream.
+// No count sizes an allocation before the file has given what it counts:
+// records and values are appended as they are read, so a damaged count costs
+// no more memory than the bytes that follow it, from a file or a pipe alike.
 #ifndef KAVRA_NETWORK_NETWORK_READER_H_
 #define KAVRA_NETWORK_NETWORK_READER_H_
 

@@ -51,9 +51,6 @@ class ValueWriter {
 // that returns 0, so a record can be read whole and ok() tested once.
 class ValueReader {
  public:
-  // What a stream that cannot tell its size (a pipe) is taken to hold.
-  static const uint64_t kUnknownBytes = 1ULL << 28;
-
   explicit ValueReader(FILE* fp) : fp_(fp), ok_(true) {}
 
   bool ok() const { return ok_; }
@@ -101,23 +98,12 @@ class ValueReader {
     if (ok_ && myfreadBool(&v, fp_) != 1) ok_ = false;
     return ok_ && v;
   }
-  // A count that must equal `size`, then that many values.
+  // A count that must equal `size`, then that many values, appended as
+  // they are read.
   void Values(ValueSet* set, int size) {
+    set->values.clear();
     if (!expect(Int() == size)) return;
-    set->alloc(size);
-    for (int i = 0; i < size && ok_; i++) set->values[i] = Double();
-  }
-
-  // Bytes from the current position to the end of the stream.
-  uint64_t bytesLeft() {
-    long pos = ftell(fp_);
-    if (pos < 0 || fseek(fp_, 0, SEEK_END) != 0) return kUnknownBytes;
-    long end = ftell(fp_);
-    if (fseek(fp_, pos, SEEK_SET) != 0) {
-      ok_ = false;
-      return 0;
-    }
-    return end > pos ? static_cast<uint64_t>(end - pos) : 0;
+    for (int i = 0; i < size && ok_; i++) set->values.push_back(Double());
   }
 
  private:

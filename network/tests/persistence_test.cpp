@@ -21,6 +21,7 @@
 #include "common/tests/temp_dir.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/tests/test_util.h"
 
 namespace {
 
@@ -661,6 +662,36 @@ TEST_F(BadFileTest, DamagedCountsAndParameters) {
     Put<int32_t>(&bytes, c.offset, c.value);
     ExpectRefused(bytes, c.what);
   }
+}
+
+// Counts that the bytes after them cannot back, read from a pipe, whose
+// size the loader cannot know: refused within a small memory bound, because
+// nothing is allocated for records the stream has not given.
+TEST_F(BadFileTest, DamagedCountsThroughAPipeAllocateNothingAhead) {
+  if (!KAVRA_TEST_ADDRESS_SPACE_LIMIT) GTEST_SKIP() << "no address-space limit";
+  const std::string good = SaveBytes(*source_);
+  const size_t kCounts = 381;  // numSensors, numResponses, numNeeds
+  ASSERT_EQ(4, At<int32_t>(good, kCounts));
+  struct Case {
+    const char* what;
+    size_t offset;
+    int32_t value;
+  } cases[] = {
+      {"20 million responses", kCounts + 4, 20000000},
+      {"20 million needs", kCounts + 8, 20000000},
+      {"200 million sensors", kCounts, 200000000},
+      {"the most responses an int holds", kCounts + 4, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    Put<int32_t>(&bytes, c.offset, c.value);
+    EXPECT_EXIT(LoadFromPipeUnderLimit(*target_, bytes, 64 << 20),
+                ::testing::ExitedWithCode(0), "")
+        << c.what;
+  }
+  // The same bound loads the whole file.
+  EXPECT_EXIT(LoadFromPipeUnderLimit(*target_, good, 64 << 20),
+              ::testing::ExitedWithCode(1), "");
 }
 
 // Damage that a save writes faithfully: the network is changed in memory,

@@ -11,6 +11,7 @@
 
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/tests/test_util.h"
 
 namespace {
 
@@ -129,6 +130,39 @@ TEST(NetworkFile50Test, DamagedInhibitorsAreRefused) {
     std::string text = SaveText(net);
     EXPECT_FALSE(LoadText(target, text));
     EXPECT_EQ(before, SaveText(target));
+  }
+}
+
+// Counts that the lines after them cannot back, read from a pipe: refused
+// within a small memory bound, since records are made only as they arrive.
+TEST(NetworkFile50Test, DamagedCountsThroughAPipeAllocateNothingAhead) {
+  if (!KAVRA_TEST_ADDRESS_SPACE_LIMIT) GTEST_SKIP() << "no address-space limit";
+  std::unique_ptr<Kavra> net = Learned();
+  const std::vector<std::string> lines = Lines(SaveText(*net));
+  // Format, banner, 14 parameters, 4 interval rows of a count and 3 values,
+  // 12 weights and 4 maximum intervals come before the counts.
+  const size_t kCounts = 2 + 14 + 4 * 4 + 12 + 4;
+  ASSERT_EQ("3", lines[kCounts]);
+  ASSERT_EQ("4", lines[kCounts + 1]);
+  ASSERT_EQ("1", lines[kCounts + 2]);
+  Kavra target(3, 2, 1, 4);
+  struct Case {
+    const char* what;
+    size_t line;
+    const char* value;
+  } cases[] = {
+      {"20 million responses", kCounts + 1, "20000000"},
+      {"20 million needs", kCounts + 2, "20000000"},
+      {"200 million sensors", kCounts, "200000000"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> damaged = lines;
+    damaged[c.line] = c.value;
+    std::string text;
+    for (const std::string& line : damaged) text += line + "\n";
+    EXPECT_EXIT(LoadFromPipeUnderLimit(target, text, 64 << 20),
+                ::testing::ExitedWithCode(0), "")
+        << c.what;
   }
 }
 
