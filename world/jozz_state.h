@@ -62,15 +62,15 @@ struct JozzState {
   int forwardClosed = 0;  // 1 when the cell ahead cannot be entered
   int rightClosed = 0;
   int leftClosed = 0;
-  int terrainAhead = 0;    // TerrainCode
-  int objectAhead = 0;     // ObjectCode or a letter character
-  int response = 0;        // response performed last (a JozzResponse)
-  int cellX = 0;           // the creature's cell
+  int terrainAhead = 0;  // TerrainCode
+  int objectAhead = 0;   // ObjectCode or a letter character
+  int response = 0;      // response performed last (a JozzResponse)
+  int cellX = 0;         // the creature's cell
   int cellZ = 0;
-  int heading = 0;         // Heading
+  int heading = 0;            // Heading
   int upRampDirection = 0;    // the ramp direction that rises ahead (= heading)
   int downRampDirection = 0;  // the one that falls ahead ((heading + 2) mod 4)
-  int aheadX = 0;  // the cell ahead; -1, -1 when it lies outside the terrain
+  int aheadX = 0;             // the cell ahead; -1, -1 when it lies outside the terrain
   int aheadZ = 0;
   int moveKind = MOVE_FORWARD;  // MoveKind
   float moveRemaining = 0.0f;   // world units of a move, degrees of a turn

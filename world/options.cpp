@@ -41,7 +41,7 @@ struct WindowOption {
   bool takesArgument;
 };
 const WindowOption kWindowOptions[] = {
-    {"-display", true}, {"-geometry", true}, {"-iconic", false}, {"-direct", false},
+    {"-display", true},   {"-geometry", true}, {"-iconic", false}, {"-direct", false},
     {"-indirect", false}, {"-gldebug", false}, {"-sync", false},
 };
 
@@ -177,8 +177,8 @@ class OptionReader {
         if (!readInt(a, &opt_.terrainDimension)) return false;
         if (opt_.terrainDimension < 2) return refuse("Invalid terrain dimension\n");
         if (opt_.terrainDimension > kMaxTerrainDimension) {
-          return refuse("Invalid terrain dimension (maximum=" +
-                        std::to_string(kMaxTerrainDimension) + ")\n");
+          return refuse(
+              "Invalid terrain dimension (maximum=" + std::to_string(kMaxTerrainDimension) + ")\n");
         }
         dimensionGiven_ = true;
       } else if (strcmp(a, "-noGraphics") == 0) {

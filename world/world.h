@@ -39,11 +39,11 @@ const int kNoResponse = -100;
 const float kBlockSize = 0.05f;
 
 struct World : WorldOptions {
-  Random* random = nullptr;       // program-wide generator, owned
-  Terrain* terrain = nullptr;     // owned; the T-maze object when there is one
-  TmazeTerrain* tmaze = nullptr;  // the same object as terrain on a T-maze
-  std::vector<Jozz*> jozzes;      // owned; index = creature number
-  std::vector<JozzState> states;  // one per creature
+  Random* random = nullptr;          // program-wide generator, owned
+  Terrain* terrain = nullptr;        // owned; the T-maze object when there is one
+  TmazeTerrain* tmaze = nullptr;     // the same object as terrain on a T-maze
+  std::vector<Jozz*> jozzes;         // owned; index = creature number
+  std::vector<JozzState> states;     // one per creature
   std::vector<Mushroom*> mushrooms;  // owned
   std::vector<Pool*> pools;          // owned
   std::vector<int> forcedPath;       // responses forced during training

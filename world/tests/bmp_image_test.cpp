@@ -156,7 +156,8 @@ TEST(ReadBmp, LongerInfoHeaderMovesThePalette) {
   BmpFile f;
   f.bits = 8;
   f.infoSize = 124;
-  for (int i = 0; i < 256; i++) f.palette.insert(f.palette.end(), {1, 2, static_cast<uint8_t>(i), 0});
+  for (int i = 0; i < 256; i++)
+    f.palette.insert(f.palette.end(), {1, 2, static_cast<uint8_t>(i), 0});
   f.rows = {42, 0, 0, 0};
   BmpImage img;
   ASSERT_EQ(1, read(f.bytes(), 0, &img));
@@ -218,9 +219,9 @@ TEST(ReadBmp, RefusesSizesThatOverflowOrExceedTheFile) {
     int32_t height;
     uint16_t bits;
   } cases[] = {
-      {0x7FFFFFFF, 1, 24},          {0x7FFFFFFF, 1, 1},    {1, INT32_MIN, 24},
-      {0x40000000, 0x40000000, 8},  {16385, 1, 24},        {1, -16385, 24},
-      {16384, 16384, 24},  // allowed dimensions, but the file holds one row
+      {0x7FFFFFFF, 1, 24}, {0x7FFFFFFF, 1, 1}, {1, INT32_MIN, 24}, {0x40000000, 0x40000000, 8},
+      {16385, 1, 24},      {1, -16385, 24},    {16384, 16384, 24},  // allowed dimensions, but the
+                                                                    // file holds one row
       {0x0AAAAAAB, 2, 24},  // width x 24 wraps to a small 32-bit row size
   };
   for (const Case& c : cases) {

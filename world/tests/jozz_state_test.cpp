@@ -1,35 +1,25 @@
 #include "world/jozz_state.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <string>
 
-#include "network/value_stream.h"
+#include "world/tests/value_text.h"
 
 namespace {
 
 std::string saved(const JozzState& s) {
-  FILE* fp = tmpfile();
-  ValueWriter out(fp);
-  s.save(out);
-  EXPECT_TRUE(out.ok());
-  rewind(fp);
-  std::string text;
-  int c;
-  while ((c = getc(fp)) != EOF) text.push_back(static_cast<char>(c));
-  fclose(fp);
+  bool ok = false;
+  std::string text = writtenText([&](ValueWriter& out) { s.save(out); }, &ok);
+  EXPECT_TRUE(ok);
   return text;
 }
 
 bool load(const std::string& text, JozzState* s) {
-  FILE* fp = tmpfile();
-  fputs(text.c_str(), fp);
-  rewind(fp);
-  ValueReader in(fp);
-  s->load(in, 4, 5);
-  fclose(fp);
-  return in.ok();
+  return readsText(text, [&](ValueReader& in) {
+    s->load(in, 4, 5);
+    return true;
+  });
 }
 
 TEST(JozzState, FreshStateAndCodes) {
@@ -76,16 +66,16 @@ TEST(JozzState, RoundTripInFieldOrder) {
 // One field at a time out of range for a 4 x 5 terrain; the state keeps
 // what it held.
 TEST(JozzState, RefusesFieldsOutOfRange) {
-  const char* fields[15] = {"0", "0", "0", "0", "3", "0", "1", "1", "0",
-                            "0", "2", "1", "0", "1", "0.0"};
+  const char* fields[15] = {"0", "0", "0", "0", "3", "0", "1",  "1",
+                            "0", "0", "2", "1", "0", "1", "0.0"};
   struct Case {
     int field;
     const char* value;
   } cases[] = {
-      {0, "2"},  {1, "-1"}, {2, "7"},   {3, "5"},  {4, "4"},   {4, "64"},  {4, "92"},
-      {5, "6"},  {5, "-100"}, {6, "4"}, {6, "-1"}, {7, "5"},   {8, "4"},   {9, "-1"},
-      {10, "4"}, {11, "5"}, {11, "-2"}, {12, "6"}, {13, "0"},  {13, "4"},  {14, "-0.5"},
-      {14, "nan"}, {14, "inf"}, {14, "90.5"}, {6, "x"}, {14, "1e39"},
+      {0, "2"},    {1, "-1"},   {2, "7"},     {3, "5"},  {4, "4"},     {4, "64"}, {4, "92"},
+      {5, "6"},    {5, "-100"}, {6, "4"},     {6, "-1"}, {7, "5"},     {8, "4"},  {9, "-1"},
+      {10, "4"},   {11, "5"},   {11, "-2"},   {12, "6"}, {13, "0"},    {13, "4"}, {14, "-0.5"},
+      {14, "nan"}, {14, "inf"}, {14, "90.5"}, {6, "x"},  {14, "1e39"},
   };
   for (const Case& c : cases) {
     std::string text;

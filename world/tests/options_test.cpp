@@ -69,11 +69,33 @@ TEST(Options, DefaultsWithoutArguments) {
 }
 
 TEST(Options, EveryOptionSetsItsField) {
-  CommandLine c = parse({"-cycles", "12", "-initHunger", "0.25", "-initThirst", "0", "-numJozzes",
-                         "1", "-numMushrooms", "3", "-numPools", "0", "-save", "out.world",
-                         "-randomSeed", "7", "-objectSeed", "8", "-terrainSeed", "4294967294",
-                         "-terrainDimension", "9", "-noGraphics", "-numTrainingTrials", "2",
-                         "-forcedResponseTrain", "-attachConsole"});
+  CommandLine c = parse({"-cycles",
+                         "12",
+                         "-initHunger",
+                         "0.25",
+                         "-initThirst",
+                         "0",
+                         "-numJozzes",
+                         "1",
+                         "-numMushrooms",
+                         "3",
+                         "-numPools",
+                         "0",
+                         "-save",
+                         "out.world",
+                         "-randomSeed",
+                         "7",
+                         "-objectSeed",
+                         "8",
+                         "-terrainSeed",
+                         "4294967294",
+                         "-terrainDimension",
+                         "9",
+                         "-noGraphics",
+                         "-numTrainingTrials",
+                         "2",
+                         "-forcedResponseTrain",
+                         "-attachConsole"});
   ASSERT_EQ(CommandLine::RUN, c.action) << c.error;
   const WorldOptions& o = c.options;
   EXPECT_EQ(12, o.cycles);
@@ -98,14 +120,14 @@ TEST(Options, AcceptedEdgeValues) {
     std::vector<const char*> args;
   } cases[] = {
       {{"-initHunger", "0", "-initThirst", "1"}},
-      {{"-objectSeed", "-1", "-terrainSeed", "-1"}},    // take the random seed
+      {{"-objectSeed", "-1", "-terrainSeed", "-1"}},  // take the random seed
       {{"-TmazeTerrain", "-numPools", "0"}},
       {{"-noGraphics", "-cycles", "0"}},
       {{"-terrainDimension", "2"}},
       {{"-terrainDimension", "1024"}},
       {{"-numJozzes", "1000", "-numMushrooms", "10000", "-numPools", "10000"}},
-      {{"-cycles", "abc"}},                             // text reads as 0
-      {{"-cycles", "12xyz"}},                           // a number followed by text
+      {{"-cycles", "abc"}},    // text reads as 0
+      {{"-cycles", "12xyz"}},  // a number followed by text
       {{"-load", "w.world", "-save", "w.world"}},
       {{"-randomSeed", "4294967294"}},
       {{"-randomSeed", "-2"}},
@@ -229,7 +251,8 @@ TEST(Options, VersionActsAtItsPosition) {
   EXPECT_EQ(CommandLine::REFUSE, parse({"-bogus", "-version"}).action);
   EXPECT_EQ(CommandLine::REFUSE, parse({"-cycles", "-3", "-version"}).action);
   EXPECT_EQ(CommandLine::REFUSE, parse({"-initHunger", "nan", "-version"}).action);
-  EXPECT_EQ(CommandLine::REFUSE, parse({"-randomSeed", "1", "-randomSeed", "2", "-version"}).action);
+  EXPECT_EQ(CommandLine::REFUSE,
+            parse({"-randomSeed", "1", "-randomSeed", "2", "-version"}).action);
   // The argument of an option is not an option.
   EXPECT_EQ(CommandLine::RUN, parse({"-load", "-version"}).action);
 }

@@ -12,10 +12,24 @@ namespace {
 typedef std::vector<uint8_t> Bytes;
 
 Bytes tga(unsigned width, unsigned height, uint8_t bits, const Bytes& pixels) {
-  const uint8_t head[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            static_cast<uint8_t>(width & 0xFF), static_cast<uint8_t>(width >> 8),
-                            static_cast<uint8_t>(height & 0xFF), static_cast<uint8_t>(height >> 8),
-                            bits, 0};
+  const uint8_t head[18] = {0,
+                            0,
+                            2,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(width & 0xFF),
+                            static_cast<uint8_t>(width >> 8),
+                            static_cast<uint8_t>(height & 0xFF),
+                            static_cast<uint8_t>(height >> 8),
+                            bits,
+                            0};
   Bytes b(sizeof head + pixels.size());
   std::copy(head, head + sizeof head, b.begin());
   std::copy(pixels.begin(), pixels.end(), b.begin() + sizeof head);
@@ -48,12 +62,14 @@ TEST(ReadTga, Refusals) {
       {"16 bits", tga(1, 1, 16, {0, 0})},
       {"width 0", tga(0, 1, 24, {})},
       {"height 0", tga(1, 0, 24, {})},
-      {"colour-mapped", [] {
+      {"colour-mapped",
+       [] {
          Bytes b = tga(1, 1, 24, {1, 2, 3});
          b[2] = 1;
          return b;
        }()},
-      {"identification field", [] {
+      {"identification field",
+       [] {
          Bytes b = tga(1, 1, 24, {1, 2, 3});
          b[0] = 4;
          return b;

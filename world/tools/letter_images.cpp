@@ -116,9 +116,9 @@ bool writeBmp(const std::string& path, const Picture& p) {
   put32(b, kSize);
   put16(b, 1);
   put16(b, 24);
-  put32(b, 0);                  // no compression
-  put32(b, rowBytes * kSize);   // image size
-  put32(b, 2835);               // 72 dots per inch
+  put32(b, 0);                 // no compression
+  put32(b, rowBytes * kSize);  // image size
+  put32(b, 2835);              // 72 dots per inch
   put32(b, 2835);
   put32(b, 0);
   put32(b, 0);
