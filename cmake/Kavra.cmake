@@ -29,10 +29,15 @@ function(kavra_library name)
   endif()
 endfunction()
 
-# kavra_tests(DIR LIBS ...)
+# kavra_tests(DIR [PREFIX P] [XVFB] LIBS ...)
 # One GoogleTest executable per *_test.cpp file in DIR, registered with CTest.
+# XVFB: the tests need an X display and GL. Each runs through
+# scripts/xvfb-run-test.sh on a private Xvfb display with Mesa's software
+# renderer (skipped where Xvfb is missing), carries the label "xvfb", and
+# finds in KAVRA_TEST_ARTIFACTS the folder for screenshots of failures.
+set(KAVRA_TEST_ARTIFACTS ${PROJECT_BINARY_DIR}/test-artifacts)
 function(kavra_tests dir)
-  cmake_parse_arguments(ARG "" "PREFIX" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "PREFIX" "LIBS" ${ARGN})
   if(NOT KAVRA_BUILD_TESTS OR KAVRA_FUZZ)
     return()
   endif()
@@ -43,8 +48,15 @@ function(kavra_tests dir)
     add_executable(${exe} ${src})
     target_compile_options(${exe} PRIVATE ${KAVRA_WARNINGS})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    set(properties)
+    if(ARG_XVFB)
+      set_target_properties(${exe} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-run-test.sh)
+      set(properties PROPERTIES LABELS xvfb SKIP_RETURN_CODE 77
+          ENVIRONMENT KAVRA_TEST_ARTIFACTS=${KAVRA_TEST_ARTIFACTS})
+    endif()
     gtest_discover_tests(${exe} TEST_PREFIX "${exe}." DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
   endforeach()
 endfunction()
 

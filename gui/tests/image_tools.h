@@ -3,6 +3,7 @@
 #ifndef KAVRA_GUI_TESTS_IMAGE_TOOLS_H_
 #define KAVRA_GUI_TESTS_IMAGE_TOOLS_H_
 
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -64,6 +65,15 @@ inline bool writeBytes(const std::string& path, const Bytes& bytes) {
 
 inline Bytes bytesOf(const unsigned char* data, size_t size) {
   return data ? Bytes(data, data + size) : Bytes();
+}
+
+// An uncompressed 24-bit TGA of w x h pixels whose pixel bytes count up
+// from `first` (mod 256).
+inline Bytes uncompressedTga(int w, int h, int first = 0) {
+  Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h),
+             uint8_t(h >> 8), 24, 0};
+  for (int i = 0; i < w * h * 3; ++i) b.push_back(uint8_t(first + i));
+  return b;
 }
 
 // The index of the first byte where two buffers differ, or -1 when equal.

@@ -19,13 +19,7 @@ namespace {
 
 using imagetest::Bytes;
 
-// An uncompressed 24-bit TGA of w x h pixels whose bytes count up from `first`.
-Bytes tga(int w, int h, int first = 0) {
-  Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h),
-             uint8_t(h >> 8), 24, 0};
-  for (int i = 0; i < w * h * 3; ++i) b.push_back(uint8_t(first + i));
-  return b;
-}
+Bytes tga(int w, int h, int first = 0) { return imagetest::uncompressedTga(w, h, first); }
 
 class TextureTest : public guitest::ToolkitTest {
  protected:
