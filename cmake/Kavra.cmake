@@ -62,6 +62,8 @@ endfunction()
 
 # kavra_fuzzers(DIR LIBS ...)
 # One libFuzzer executable per fuzz_*.cpp file in DIR; built only with KAVRA_FUZZ.
+# Files in DIR/fuzz_seeds/<fuzz_name>/ are copied to fuzz-seeds/<executable>/
+# in the build folder, where scripts/fuzz.sh starts that target's corpus from.
 set_property(GLOBAL PROPERTY KAVRA_FUZZ_TARGETS "")
 function(kavra_fuzzers dir)
   cmake_parse_arguments(ARG "" "PREFIX" "LIBS" ${ARGN})
@@ -75,6 +77,10 @@ function(kavra_fuzzers dir)
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS})
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+    if(IS_DIRECTORY ${dir}/fuzz_seeds/${base})
+      file(GLOB seeds CONFIGURE_DEPENDS ${dir}/fuzz_seeds/${base}/*)
+      file(COPY ${seeds} DESTINATION ${PROJECT_BINARY_DIR}/fuzz-seeds/${exe})
+    endif()
     set_property(GLOBAL APPEND PROPERTY KAVRA_FUZZ_TARGETS ${exe})
   endforeach()
 endfunction()

@@ -14,9 +14,11 @@ for exe in $(find "$BUILD_DIR" -type f -name '*fuzz_*' -perm -u+x | sort); do
   name=$(basename "$exe")
   corpus="$BUILD_DIR/corpus/$name"
   mkdir -p "$corpus"
+  seeds=()
+  if [ -d "$BUILD_DIR/fuzz-seeds/$name" ]; then seeds=("$BUILD_DIR/fuzz-seeds/$name"); fi
   echo "== $name (${SECONDS_EACH}s)"
   if ! "$exe" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -print_final_stats=0 \
-       "$corpus" > "$BUILD_DIR/$name.log" 2>&1; then
+       "$corpus" "${seeds[@]}" > "$BUILD_DIR/$name.log" 2>&1; then
     tail -50 "$BUILD_DIR/$name.log"
     status=1
   else
