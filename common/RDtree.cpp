@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "common/file_replace.h"
 #include "common/fileio.h"
 #include "common/kavra_assert.h"
 
@@ -845,9 +846,8 @@ bool RDtree::print(const char* path, PrintPatternFunc printPattern) {
     print(printPattern, stdout);
     return true;
   }
-  FILE* fp = fopen(path, "w");
-  if (fp == NULL) return false;
-  print(printPattern, fp);
-  fclose(fp);
-  return true;
+  return writeInPlace(path, "w", [this, printPattern](FILE* fp) {
+    print(printPattern, fp);
+    return true;
+  });
 }

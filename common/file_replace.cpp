@@ -17,16 +17,6 @@ namespace {
 // only the flush tells whether all of it arrived.
 bool flushed(FILE* fp) { return fflush(fp) == 0 && !ferror(fp); }
 
-// Writes `path` itself, truncating it.
-bool writeInPlace(const char* path, const char* mode,
-                  const std::function<bool(FILE*)>& write) {
-  FILE* fp = fopen(path, mode);
-  if (fp == NULL) return false;
-  bool ok = write(fp) && flushed(fp);
-  if (fclose(fp) != 0) ok = false;
-  return ok;
-}
-
 // Creates a new file beside `path` with the mode (and, where it may be
 // given, the owner) of the file it replaces, if any. -1 when none can be
 // made.
@@ -73,6 +63,16 @@ bool writeAndRename(int fd, const std::string& tempPath,
 }
 
 }  // namespace
+
+bool writeInPlace(const char* path, const char* mode,
+                  const std::function<bool(FILE*)>& write) {
+  if (path == NULL) return false;
+  FILE* fp = fopen(path, mode);
+  if (fp == NULL) return false;
+  bool ok = write(fp) && flushed(fp);
+  if (fclose(fp) != 0) ok = false;
+  return ok;
+}
 
 bool replaceFile(const char* path, const char* mode,
                  const std::function<bool(FILE*)>& write) {

@@ -1,4 +1,5 @@
-// Writing a file by name so that a failed write never costs the old file.
+// Writing a file by name so that a failed write never costs the old file,
+// or in place with every failure reported.
 //
 // replaceFile(path, mode, write) has `write` write the whole content to a
 // new file beside `path` (opened with `mode`, "w" or "wb"), checks every
@@ -26,5 +27,12 @@
 
 bool replaceFile(const char* path, const char* mode,
                  const std::function<bool(FILE*)>& write);
+
+// Writes `path` itself, created or truncated, through `write`, checking the
+// writes, the flush and the close as replaceFile does; for output that a
+// failed write may leave cut short, such as dumps and prints. False for a
+// null path, a file that cannot be opened, or any failed write.
+bool writeInPlace(const char* path, const char* mode,
+                  const std::function<bool(FILE*)>& write);
 
 #endif  // KAVRA_COMMON_FILE_REPLACE_H_

@@ -300,11 +300,9 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_print_1jni(JNIEnv* env,
     kavra->print(stdout);
     return JNI_TRUE;
   }
-  FILE* out = fopen(name.chars(), "w");
-  if (out == nullptr) return JNI_FALSE;
-  kavra->print(out);
-  fclose(out);
-  return JNI_TRUE;
+  // The named form creates or truncates the file and reports a dump that
+  // did not reach it whole.
+  return kavra->print(name.chars()) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3Z(JNIEnv* env,

@@ -3,6 +3,7 @@
 // event clock and every receptor, motor and mediator. Nothing reads it back.
 #include <cstdio>
 
+#include "common/file_replace.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
@@ -116,13 +117,11 @@ bool Kavra::print(const char* filename) {
     print(false, stdout);
     return true;
   }
-  FILE* fp = fopen(filename, "w");
-  if (fp == NULL) return false;
-  print(false, fp);
   // A dump that could not be written completely is reported as a failure.
-  bool ok = !ferror(fp);
-  if (fclose(fp) != 0) ok = false;
-  return ok;
+  return writeInPlace(filename, "w", [this](FILE* fp) {
+    print(false, fp);
+    return true;
+  });
 }
 
 void Kavra::printParms(FILE* fp) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/file_replace.h"
 #include "common/fileio.h"
 
 const uint64_t Homeostat::NULL_ID;
@@ -431,13 +432,13 @@ bool Homeostat::load(FILE* fp) {
 }
 
 void Homeostat::save(char* filename) {
-  FILE* fp = openRecordFileWrite(filename);
-  if (fp == NULL) {
+  // A record that did not reach the file whole ends the process as a file
+  // that cannot be opened does.
+  if (!writeInPlace(filename, edition::kRecordWriteMode,
+                    [this](FILE* fp) { return save(fp); })) {
     fprintf(stderr, "Cannot save homeostat to file %s\n", filename);
     exit(1);
   }
-  save(fp);
-  closeRecordFile(fp);
 }
 
 void Homeostat::load(char* filename) {

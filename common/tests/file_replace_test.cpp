@@ -124,6 +124,20 @@ TEST(FileReplaceTest, SomeNamesAreWrittenInPlace) {
   EXPECT_EQ(dir.entries().size(), 3u);
 }
 
+TEST(FileReplaceTest, WriteInPlaceReportsEveryFailure) {
+  TempDir dir;
+  std::string path = dir.file("f");
+  writeFile(path, "a longer old text");
+  ino_t before = inode(path);
+  ASSERT_TRUE(writeInPlace(path.c_str(), "w", writing("new")));
+  EXPECT_EQ(readFile(path), "new") << "truncated and written";
+  EXPECT_EQ(inode(path), before);
+  EXPECT_FALSE(writeInPlace(path.c_str(), "w", [](FILE*) { return false; }));
+  EXPECT_FALSE(writeInPlace("/dev/full", "w", writing("full")));
+  EXPECT_FALSE(writeInPlace(nullptr, "w", writing("x")));
+  EXPECT_FALSE(writeInPlace(dir.file("none/f").c_str(), "w", writing("x")));
+}
+
 TEST(FileReplaceTest, NamesThatCannotBeWritten) {
   TempDir dir;
   EXPECT_FALSE(replaceFile(nullptr, "wb", writing("x")));

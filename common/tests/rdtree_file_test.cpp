@@ -287,6 +287,7 @@ TEST_F(RDtreeFileTest, PrintIndentsTwoSpacesPerLevel) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), kPrinted015);
   EXPECT_TRUE(ok);
   EXPECT_FALSE(t.print("/nonexistent-dir/tree.txt", printPattern));
+  EXPECT_FALSE(t.print("/dev/full", printPattern)) << "a print that was lost";
 }
 
 TEST_F(RDtreeFileTest, PathFormsOpenBinaryFiles) {

@@ -449,6 +449,17 @@ TEST_F(RecordTest, HomeostatWithoutANetworkLoadsOnlyARecordWithoutGoals) {
   EXPECT_DOUBLE_EQ(0.4, alone.need);
 }
 
+// The path form ends the process when the record does not reach the file,
+// as when the file cannot be opened.
+TEST_F(RecordTest, SaveByPathEndsTheProcessOnAFailedWrite) {
+  char full[] = "/dev/full";
+  EXPECT_EXIT(h.save(full), ::testing::ExitedWithCode(1),
+              "Cannot save homeostat to file /dev/full");
+  char missing[] = "/nonexistent-dir/homeostat";
+  EXPECT_EXIT(h.save(missing), ::testing::ExitedWithCode(1),
+              "Cannot save homeostat to file /nonexistent-dir/homeostat");
+}
+
 // ---- Assertions. ----
 
 TEST_F(HomeostatTest, DeathOnNeedValuesOutsideZeroToOne) {

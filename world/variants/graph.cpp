@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/file_replace.h"
 #include "network/kavra.h"
 
 namespace {
@@ -134,11 +135,10 @@ bool Kavra::dumpNetworkGraph(const char* title, const char* filename) {
     dumpNetworkGraph(title, false, stdout);
     return true;
   }
-  FILE* fp = fopen(filename, "w");
-  if (fp == NULL) return false;
-  dumpNetworkGraph(title, false, fp);
-  fclose(fp);
-  return true;
+  return writeInPlace(filename, "w", [this, title](FILE* fp) {
+    dumpNetworkGraph(title, false, fp);
+    return true;
+  });
 }
 
 void Kavra::dumpNetworkGraph(const char* title, bool detail, FILE* fp) {

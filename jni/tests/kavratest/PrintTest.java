@@ -33,6 +33,7 @@ public final class PrintTest {
         "the file holds one dump");
     Check.contains(again, "<eventClock>5</eventClock>", "the new dump");
     Check.that(!k.print_jni(h, Scratch.path("no/such/dir/dump.txt")), "missing directory");
+    Check.that(!k.print_jni(h, "/dev/full"), "a dump that did not reach the device");
 
     // Only "stdout" itself means standard output.
     for (String name : new String[] {"stdoutx", "stdout.txt", "STDOUT"}) {

@@ -243,6 +243,7 @@ TEST_F(GraphTest, FileFormWritesWithoutDetail) {
 
   const std::string missing = dir.file("none/net.dot");
   EXPECT_FALSE(k.dumpNetworkGraph("file", missing.c_str()));
+  EXPECT_FALSE(k.dumpNetworkGraph("file", "/dev/full")) << "a graph that was lost";
 
   testing::internal::CaptureStdout();
   EXPECT_TRUE(k.dumpNetworkGraph(nullptr, static_cast<const char*>(nullptr)));
