@@ -485,6 +485,15 @@ bool linkNeurons(Kavra& net, Staged* staged) {
     eventNeurons.push_back(n);
   }
 
+  uint64_t nextId = 0;
+  for (const auto& entry : byId) {
+    // One past every loaded identifier, so later neurons never repeat one.
+    if (entry.first >= nextId) nextId = entry.first + 1;
+  }
+  // The next neuron would get the identifier of no neuron, and the ones
+  // after it identifiers already taken.
+  if (nextId == Kavra::NULL_ID) return false;
+
   // Every reference resolves: link the neurons and hand them over.
   auto linkNotify = [&byId](Neuron* n, const std::vector<NotifyRef>& refs) {
     for (const NotifyRef& ref : refs) {
@@ -513,11 +522,6 @@ bool linkNeurons(Kavra& net, Staged* staged) {
   for (size_t i = 0; i < staged->events.size(); i++)
     staged->events[i].event->neuron = eventNeurons[i];
 
-  uint64_t nextId = 0;
-  for (const auto& entry : byId) {
-    // One past every loaded identifier, so later neurons never repeat one.
-    if (entry.first >= nextId) nextId = entry.first + 1;
-  }
   for (StagedReceptor& s : staged->receptors)
     net.receptors.push_back(s.receptor.release());
   for (StagedMediator& s : staged->mediators)

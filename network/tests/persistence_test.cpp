@@ -664,6 +664,20 @@ TEST_F(BadFileTest, DamagedCountsAndParameters) {
   }
 }
 
+// Identifiers up to two below the end load; the next neuron then gets the
+// last identifier that names a neuron.
+TEST_F(BadFileTest, IdentifiersNearTheEndLoad) {
+  Kavra::Receptor* r = source_->receptors.back();
+  uint64_t id = r->id;
+  r->id = Kavra::NULL_ID - 2;
+  std::string bytes = SaveBytes(*source_);
+  r->id = id;
+  ASSERT_TRUE(LoadBytes(*target_, bytes));
+  EXPECT_EQ(Kavra::NULL_ID - 1, target_->nextNeuronId);
+  target_->addResponse();
+  EXPECT_EQ(Kavra::NULL_ID - 1, target_->motors.back()->id);
+}
+
 // Counts that the bytes after them cannot back, read from a pipe, whose
 // size the loader cannot know: refused within a small memory bound, because
 // nothing is allocated for records the stream has not given.
@@ -740,6 +754,8 @@ TEST_F(BadFileTest, DamagedRecords) {
   swapIn("receptor type", &r->type, static_cast<int>(MEDIATOR));
   swapIn("duplicate identifier", &r->id, other->id);
   swapIn("no identifier", &r->id, Kavra::NULL_ID);
+  swapIn("identifier whose next one means no neuron", &r->id,
+         Kavra::NULL_ID - 1);
   swapIn("motor response", &net.motors[1]->response, 2);
   swapIn("mediator type", &m->type, static_cast<int>(RECEPTOR));
   swapIn("mediator level", &m->level, m->level + 1);
