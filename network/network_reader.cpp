@@ -242,7 +242,11 @@ void readLearningEvents(ValueReader& in, const Shape& shape, const Kavra& net,
     for (int32_t i = 0; i < count && in.ok(); i++) {
       StagedEvent staging;
       staging.list = list;
-      staging.event.reset(new LearningEvent);
+      // The event is the holder of its neuron, kept as the stored
+      // identifier until every neuron is read.
+      LearningEvent* neuron = new LearningEvent;
+      KAVRA_ASSERT(neuron != NULL);
+      staging.event.reset(neuron);
       LearningEvent* event = staging.event.get();
       staging.neuronId = in.U64();
       event->firingStrength = in.Double();
