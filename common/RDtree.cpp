@@ -230,7 +230,7 @@ void collectDepthFirst(RDtree::RDnode* node,
 void RDtree::insert(void* pattern, void* client) {
   RDnode* node = new (std::nothrow) RDnode(pattern, client);
   KAVRA_ASSERT(node != NULL);
-  if (node == NULL) {  // edition 5.0 only: the tree owns pattern, drop it
+  if (node == NULL) {  // past the assertion: the tree owns pattern, drop it
     if (pattern != NULL && deleteFunc != NULL) deleteFunc(pattern);
     return;
   }

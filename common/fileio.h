@@ -32,7 +32,7 @@ char* getPath(const char* dir, const char* name);
 char* getResourcePath(const char* name);  // getPath("resource", name)
 char* getDataPath(const char* name);      // getPath("data", name)
 
-#if KAVRA_EDITION != 50
+#if KAVRA_EDITION != 50  // binary files only: the text edition opens its own
 // Binary streams: "rb" / "wb" (truncating). NULL when the file cannot be
 // opened or the path is NULL. myfclose returns the close result (EOF for
 // a NULL stream).

@@ -5,14 +5,14 @@
 
 #include <stdint.h>
 
-#ifndef KAVRA_EDITION
-#error "KAVRA_EDITION must be defined (52 or 50)"
-#endif
+#include <type_traits>
 
-#if KAVRA_EDITION == 50
-uint64_t gettime();
-#else
-int64_t gettime();
-#endif
+#include "common/edition.h"
+
+// Signed in edition 5.2, unsigned in 5.0.
+typedef std::conditional<edition::kWorldProgram, uint64_t, int64_t>::type
+    kavra_millis;
+
+kavra_millis gettime();
 
 #endif  // KAVRA_COMMON_GETTIME_H_

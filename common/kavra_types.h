@@ -8,14 +8,11 @@
 
 #include <stdint.h>
 
-#ifndef KAVRA_EDITION
-#error "KAVRA_EDITION must be defined (52 or 50)"
-#endif
+#include <type_traits>
 
-#if KAVRA_EDITION == 50
-typedef uint32_t kavra_ulong;
-#else
-typedef uint64_t kavra_ulong;
-#endif
+#include "common/edition.h"
+
+typedef std::conditional<edition::kWorldProgram, uint32_t, uint64_t>::type
+    kavra_ulong;
 
 #endif  // KAVRA_COMMON_KAVRA_TYPES_H_

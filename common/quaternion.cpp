@@ -8,23 +8,16 @@
 #include "common/fileio.h"
 #include "common/kavra_assert.h"
 
-#if KAVRA_EDITION == 50
-#include "world/variants/angle.h"
-#endif
 
 namespace {
 
 const int kMaxCompositions = 100;
 
-#if KAVRA_EDITION == 50
-float toRadians(float degrees) { return degreesToRadians(degrees); }
-float toDegrees(float radians) { return radiansToDegrees(radians); }
-#else
-// Single-precision pi, product and quotient in double, result in float.
+// Single-precision pi, product and quotient in double, result in float (as
+// the world program's angle conversions compute them).
 const double kPi = 3.1415927f;
 float toRadians(float degrees) { return static_cast<float>(degrees * kPi / 180.0); }
 float toDegrees(float radians) { return static_cast<float>(radians * 180.0 / kPi); }
-#endif
 
 // Two-argument arctangent in double on float arguments, back to float.
 float atan2f_d(float y, float x) {

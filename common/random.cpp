@@ -20,9 +20,7 @@ kavra_ulong* newState() { return new (std::nothrow) kavra_ulong[Random::N]; }
 
 Random::Random() : mti(UNSEEDED) { memset(mt, 0, sizeof(mt)); }
 
-#if KAVRA_EDITION == 50
 Random::Random(kavra_ulong seed) : Random() { SRAND(seed); }
-#endif
 
 Random::Random(const Random& other) : mti(UNSEEDED) {
   memset(mt, 0, sizeof(mt));
@@ -138,9 +136,7 @@ bool Random::load_genrand(FILE* fp) {
 void Random::push_genrand() {
   kavra_ulong* mtp = newState();
   KAVRA_ASSERT(mtp != NULL);
-#if KAVRA_EDITION == 50
   if (mtp == NULL) return;
-#endif
   memcpy(mtp, mt, sizeof(mt));
   smt.push_back(mtp);
   smti.push_back(mti);
@@ -172,9 +168,7 @@ void Random::RAND_CLONE(Random& dst) const {
   for (size_t i = 0; i < smt.size(); i++) {
     kavra_ulong* mtp2 = newState();
     KAVRA_ASSERT(mtp2 != NULL);
-#if KAVRA_EDITION == 50
     if (mtp2 == NULL) return;
-#endif
     memcpy(mtp2, smt[i], sizeof(mt));
     dst.smt.push_back(mtp2);
     dst.smti.push_back(smti[i]);

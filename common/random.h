@@ -27,9 +27,7 @@ class Random {
   enum { UNSEEDED = 625 };
 
   Random();
-#if KAVRA_EDITION == 50
   explicit Random(kavra_ulong seed);  // Random() then SRAND(seed)
-#endif
   Random(const Random& other);
   Random& operator=(const Random& other);
   ~Random();

@@ -33,17 +33,13 @@ class ValueSet {
 
   double get(int index) const {
     KAVRA_ASSERT(index >= 0 && index < (int)values.size());
-#if KAVRA_EDITION == 50
     if (index < 0 || index >= (int)values.size()) return 0.0;
-#endif
     return values[index];
   }
 
   void set(int index, double value) {
     KAVRA_ASSERT(index >= 0 && index < (int)values.size());
-#if KAVRA_EDITION == 50
     if (index < 0 || index >= (int)values.size()) return;
-#endif
     values[index] = value;
   }
 

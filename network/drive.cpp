@@ -69,11 +69,7 @@ bool accept(Neuron* n, MotiveAccum& accum) {
 }
 
 bool isSubsumed(Neuron* n) {
-#if KAVRA_EDITION == 50
-  (void)n;
-  return false;  // this edition has no subsumption
-#else
-  if (n->type != MEDIATOR) return false;
+  if (!edition::kSubsumesGoals || n->type != MEDIATOR) return false;
   Mediator* m = static_cast<Mediator*>(n);
   if (!m->kavra->driveMemo) return m->goalValueSubsumed();
   if (!m->driveSubsumedKnown) {
@@ -81,7 +77,6 @@ bool isSubsumed(Neuron* n) {
     m->driveSubsumedKnown = true;
   }
   return m->driveSubsumed;
-#endif
 }
 
 // Marks the neurons already on a record's path given from outside, so
@@ -200,9 +195,9 @@ bool Kavra::MotiveAccum::visit(Neuron* n) {
 void Kavra::MotiveAccum::addGoals(ValueSet& goals) {
   // Sets of different sizes end the process with the need vector's own
   // assertion (edition 5.2); edition 5.0 adds over the shorter one.
-#if KAVRA_EDITION != 50
-  if (delta.size() != goals.size()) delta.subtract(goals);
-#endif
+  if constexpr (edition::kChecksPreconditions) {
+    if (delta.size() != goals.size()) delta.subtract(goals);
+  }
   int n = delta.size() < goals.size() ? delta.size() : goals.size();
   for (int i = 0; i < n; i++) delta.values[i] -= goals.values[i] * weight;
 }

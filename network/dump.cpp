@@ -9,12 +9,6 @@
 
 namespace {
 
-#if KAVRA_EDITION == 50
-const int kDumpFormat = 8;
-#else
-const int kDumpFormat = 10;
-#endif
-
 const char* boolText(bool b) { return b ? "true" : "false"; }
 
 void indent(FILE* fp, int depth) {
@@ -29,26 +23,36 @@ void printValues(const ValueSet& set, FILE* fp) {
 void printGoals(const Kavra::Neuron& n, FILE* fp) {
   fputs("<goals>", fp);
   printValues(n.goals.values, fp);
-#if KAVRA_EDITION != 50
-  fprintf(fp, "<updateCount>%llu</updateCount>",
-          static_cast<unsigned long long>(n.goals.updateCount));
-#endif
+  if constexpr (edition::kLearnsGoalValues) {
+    fprintf(fp, "<updateCount>%llu</updateCount>",
+            static_cast<unsigned long long>(n.goals.updateCount));
+  }
   fputs("</goals>", fp);
 }
 
-void printDoubleParm(const char* name, double value, FILE* fp) {
+// One parameter line, the value as its type prints.
+void printParm(const char* name, double value, FILE* fp) {
   fprintf(fp, "<parameter>%s</parameter><value>%f</value>\n", name, value);
 }
 
-void printIntParm(const char* name, int value, FILE* fp) {
+[[maybe_unused]] void printParm(const char* name, float value, FILE* fp) {
+  printParm(name, static_cast<double>(value), fp);
+}
+
+void printParm(const char* name, int value, FILE* fp) {
   fprintf(fp, "<parameter>%s</parameter><value>%d</value>\n", name, value);
+}
+
+[[maybe_unused]] void printParm(const char* name, bool value, FILE* fp) {
+  fprintf(fp, "<parameter>%s</parameter><value>%s</value>\n", name,
+          boolText(value));
 }
 
 }  // namespace
 
 void Kavra::print(bool brief, FILE* fp) {
   fputs("<network>\n", fp);
-  fprintf(fp, "<format>%d</format>\n", kDumpFormat);
+  fprintf(fp, "<format>%d</format>\n", edition::kNetworkFileFormat);
   printParms(fp);
   fprintf(fp, "<numSensors>%d</numSensors>\n", numSensors);
 
@@ -78,13 +82,8 @@ void Kavra::print(bool brief, FILE* fp) {
   }
   fputs("</needs>\n", fp);
 
-#if KAVRA_EDITION == 50
-  fprintf(fp, "<event_clock>%llu</event_clock>\n",
-          static_cast<unsigned long long>(eventClock));
-#else
-  fprintf(fp, "<eventClock>%llu</eventClock>\n",
-          static_cast<unsigned long long>(eventClock));
-#endif
+  fprintf(fp, "<%s>%llu</%s>\n", edition::kEventClockTag,
+          static_cast<unsigned long long>(eventClock), edition::kEventClockTag);
 
   fputs("<receptors>\n", fp);
   for (Receptor* r : receptors) {
@@ -126,48 +125,9 @@ bool Kavra::print(const char* filename) {
 
 void Kavra::printParms(FILE* fp) {
   fputs("<parameters>\n", fp);
-#if KAVRA_EDITION == 50
-  printDoubleParm("MIN_ENABLEMENT", MIN_ENABLEMENT, fp);
-  printDoubleParm("INITIAL_ENABLEMENT", INITIAL_ENABLEMENT, fp);
-  printDoubleParm("DRIVE_ATTENUATION", DRIVE_ATTENUATION, fp);
-  printDoubleParm("ENABLEMENT_DECREASE_VELOCITY", ENABLEMENT_DECREASE_VELOCITY,
-                  fp);
-  printDoubleParm("ENABLEMENT_INCREASE_VELOCITY", ENABLEMENT_INCREASE_VELOCITY,
-                  fp);
-  printDoubleParm("FIRING_STRENGTH_LEARNING_DAMPER",
-                  FIRING_STRENGTH_LEARNING_DAMPER, fp);
-  printDoubleParm("UTILITY_ASYMPTOTE", UTILITY_ASYMPTOTE, fp);
-  printDoubleParm("RESIDUAL_RESPONSE_RANDOMNESS", RESIDUAL_RESPONSE_RANDOMNESS,
-                  fp);
-#else
-  printDoubleParm("MIN_ENABLEMENT", MIN_ENABLEMENT, fp);
-  printDoubleParm("INITIAL_ENABLEMENT", INITIAL_ENABLEMENT, fp);
-  printDoubleParm("DRIVE_ATTENUATION", DRIVE_ATTENUATION, fp);
-  printDoubleParm("FIRING_STRENGTH_LEARNING_DAMPER",
-                  FIRING_STRENGTH_LEARNING_DAMPER, fp);
-  printDoubleParm("LEARNING_DECREASE_VELOCITY", LEARNING_DECREASE_VELOCITY, fp);
-  printDoubleParm("LEARNING_INCREASE_VELOCITY", LEARNING_INCREASE_VELOCITY, fp);
-  printDoubleParm("RESPONSE_RANDOMNESS", RESPONSE_RANDOMNESS, fp);
-  printDoubleParm("UTILITY_ASYMPTOTE", UTILITY_ASYMPTOTE, fp);
-#endif
-  printIntParm("DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL",
-               DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL, fp);
-  printIntParm("DEFAULT_NUM_EFFECT_EVENT_INTERVALS",
-               DEFAULT_NUM_EFFECT_EVENT_INTERVALS, fp);
-  printIntParm("MAX_MEDIATORS", MAX_MEDIATORS, fp);
-  printIntParm("MAX_MEDIATOR_LEVEL", MAX_MEDIATOR_LEVEL, fp);
-  printIntParm("MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL",
-               MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, fp);
-  printIntParm("MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL",
-               MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL, fp);
-#if KAVRA_EDITION != 50
-  printDoubleParm("SENSOR_RESOLUTION", SENSOR_RESOLUTION, fp);
-  printIntParm("LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL",
-               LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL, fp);
-  fprintf(fp,
-          "<parameter>LEARN_RECEPTOR_GOAL_VALUE</parameter><value>%s</value>\n",
-          boolText(LEARN_RECEPTOR_GOAL_VALUE));
-#endif
+#define KAVRA_PRINT_PARAMETER(type, name, value) printParm(#name, name, fp);
+  KAVRA_PARAMETERS(KAVRA_PRINT_PARAMETER)
+#undef KAVRA_PRINT_PARAMETER
 
   fputs("<effect_event_intervals>\n", fp);
   for (size_t level = 0; level < effectEventIntervals.size(); level++) {

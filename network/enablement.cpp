@@ -8,23 +8,6 @@
 namespace {
 
 const double kNone = 0.0001;  // values at or below count as none
-const uint64_t kUnset = 0xFFFFFFFFFFFFFFFFULL;
-
-#if KAVRA_EDITION == 50
-inline double increaseVelocity(const Kavra* k) {
-  return k->ENABLEMENT_INCREASE_VELOCITY;
-}
-inline double decreaseVelocity(const Kavra* k) {
-  return k->ENABLEMENT_DECREASE_VELOCITY;
-}
-#else
-inline double increaseVelocity(const Kavra* k) {
-  return k->LEARNING_INCREASE_VELOCITY;
-}
-inline double decreaseVelocity(const Kavra* k) {
-  return k->LEARNING_DECREASE_VELOCITY;
-}
-#endif
 
 // Wait limit of a timer at a level. The tables may be resized from outside
 // after enablings were made; a timer the table no longer has waits 0
@@ -35,16 +18,6 @@ uint64_t intervalOf(const Kavra* k, int level, int timerIndex) {
   if (timerIndex < 0 || timerIndex >= (int)row.size()) return 0;
   return row[timerIndex];
 }
-
-#if KAVRA_EDITION != 50
-// Fills `needs` with every homeostat's need, in need order.
-void snapshotNeeds(const Kavra* k, ValueSet& needs) {
-  needs.alloc((int)k->homeostats.size());
-  for (size_t i = 0; i < k->homeostats.size(); i++) {
-    needs.values[i] = k->homeostats[i]->need;
-  }
-}
-#endif
 
 // An enabling that leaves its set returns its value to the base and is
 // reset and kept for reuse.
@@ -137,11 +110,11 @@ void Kavra::Mediator::causeFiring(double strength, uint64_t time) {
     e->age = 0;
     e->timerIndex = static_cast<int>(i);
     e->causeBegin = time;
-#if KAVRA_EDITION != 50
-    snapshotNeeds(kavra, e->needs);
-#else
-    e->needs.clear();
-#endif
+    if constexpr (edition::kLearnsGoalValues) {
+      kavra->snapshotNeeds(e->needs);
+    } else {
+      e->needs.clear();
+    }
     e->newInSet = true;
     target.insert(e);
   }
@@ -161,11 +134,7 @@ void Kavra::Mediator::responseFiring(double strength) {
       moved->age = 1;
       moved->timerIndex = e->timerIndex;
       moved->causeBegin = e->causeBegin;
-#if KAVRA_EDITION != 50
       moved->needs.copy(e->needs);
-#else
-      moved->needs.clear();
-#endif
       moved->newInSet = true;
       effectEnablings.insert(moved);
     }
@@ -187,11 +156,8 @@ void Kavra::Mediator::effectFiring(double strength) {
     if (sum > 0.0) expected = true;
   }
 
-#if KAVRA_EDITION == 50
-  causeBegin = kavra->eventClock;
-#else
-  causeBegin = kUnset;
-#endif
+  causeBegin =
+      edition::kCauseBeginFromLatestEnabling ? NULL_ID : kavra->eventClock;
   double E = getEnablement();
   firingStrength = 0.0;
 
@@ -206,20 +172,19 @@ void Kavra::Mediator::effectFiring(double strength) {
 
   for (size_t i = 0; i < n; i++) {
     Enabling* e = set[i];
-#if KAVRA_EDITION == 50
-    if (e->causeBegin < causeBegin) causeBegin = e->causeBegin;
-#else
-    if (e->value > 0.0 && (causeBegin == kUnset || causeBegin < e->causeBegin)) {
+    if constexpr (edition::kCauseBeginFromLatestEnabling) {
+      if (e->value > 0.0 && (causeBegin == NULL_ID || causeBegin < e->causeBegin))
+        causeBegin = e->causeBegin;
+    } else if (e->causeBegin < causeBegin) {
       causeBegin = e->causeBegin;
     }
-#endif
     double f = strength * e->value;
     if (f > 0.0) {
       firingStrength += f;
       e->value -= f;
       baseEnablement += f;
       if (!expected) fired.push_back(E > 0.0 ? f / E : 0.0);
-      updateGoalValue(e->needs);
+      if constexpr (edition::kLearnsGoalValues) updateGoalValue(e->needs);
     }
     if (e->value > 0.0 && e->age >= intervalOf(kavra, level, e->timerIndex)) {
       if (!expected) expired.push_back(E > 0.0 ? e->value / E : 0.0);
@@ -229,11 +194,11 @@ void Kavra::Mediator::effectFiring(double strength) {
         g->enablingValue = e->value;
         g->begin = causeBegin;
         g->end = kavra->eventClock;
-#if KAVRA_EDITION != 50
-        snapshotNeeds(kavra, g->needs);
-#else
-        g->needs.clear();
-#endif
+        if constexpr (edition::kLearnsGoalValues) {
+          kavra->snapshotNeeds(g->needs);
+        } else {
+          g->needs.clear();
+        }
         kavra->generalizationEvents.push_back(g);
       }
       baseEnablement += e->value;
@@ -303,12 +268,12 @@ void Kavra::Mediator::updateEnablement(EVENT_OUTCOME outcome,
   double N = E;
   if (outcome == FIRE) {
     if (strength > 0.0) {
-      N = E + (1.0 - E) * strength * increaseVelocity(kavra);
+      N = E + (1.0 - E) * strength * kavra->increaseVelocity();
     } else {
-      N = E + (E - minimum) * strength * decreaseVelocity(kavra);
+      N = E + (E - minimum) * strength * kavra->decreaseVelocity();
     }
   } else if (strength > 0.0) {
-    N = E + (minimum - E) * strength * decreaseVelocity(kavra);
+    N = E + (minimum - E) * strength * kavra->decreaseVelocity();
   }
   if (N < minimum) N = minimum;
   if (N > 1.0) N = 1.0;
@@ -348,32 +313,7 @@ void Kavra::Mediator::updateEffectiveEnablement() {
   effectiveEnablingWeight = E > 0.0 ? effectEnablings.getValue() / E : 0.0;
 }
 
-void Kavra::Mediator::updateGoalValue(ValueSet& needs) {
-#if KAVRA_EDITION == 50
-  // This edition learns no goal values.
-  (void)needs;
-#else
-  if (level < kavra->LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL) return;
-  int count = kavra->numNeeds;
-  ValueSet& N = kavra->goalNeeds;
-  ValueSet& D = kavra->goalDeltas;
-  N.alloc(count);
-  D.alloc(count);
-  for (int i = 0; i < count && i < (int)kavra->homeostats.size(); i++) {
-    double now = kavra->homeostats[i]->need;
-    // A snapshot shorter than the needs (a damaged file) reads as no change.
-    double before = i < needs.size() ? needs.values[i] : now;
-    double d = now - before;
-    if (d < -1.0) d = -1.0;
-    if (d > 1.0) d = 1.0;
-    N.values[i] = now;
-    D.values[i] = d;
-  }
-  goals.update(N, D);
-#endif
-}
-
-#if KAVRA_EDITION != 50
+#if KAVRA_EDITION != 50  // the binding's forced expiry
 void Kavra::expireMediatorEnablings(Mediator* m) {
   double E = m->getEnablement();
   std::vector<Enabling*>& ee = m->effectEnablings.enablings;

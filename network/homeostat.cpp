@@ -13,19 +13,11 @@
 const uint64_t Homeostat::NULL_ID;
 
 Homeostat::Homeostat()
-    : need(0.0), needIndex(0),
-#if KAVRA_EDITION != 50
-      needDelta(0.0),
-#endif
-      kavra(NULL), periodicNeed(0.0), frequency(0), periodicTimer(0) {
+    : need(0.0), needIndex(0), needDelta(0.0), kavra(NULL), periodicNeed(0.0), frequency(0), periodicTimer(0) {
 }
 
 Homeostat::Homeostat(int needIndex, Kavra* kavra)
-    : need(0.0), needIndex(needIndex),
-#if KAVRA_EDITION != 50
-      needDelta(0.0),
-#endif
-      kavra(kavra), periodicNeed(0.0), frequency(0), periodicTimer(0) {
+    : need(0.0), needIndex(needIndex), needDelta(0.0), kavra(kavra), periodicNeed(0.0), frequency(0), periodicTimer(0) {
 }
 
 Homeostat::~Homeostat() { goals.clear(); }
@@ -33,18 +25,9 @@ Homeostat::~Homeostat() { goals.clear(); }
 void Homeostat::setPeriodicNeed(int frequency, NEED periodicNeed) {
   this->frequency = frequency;
   this->periodicNeed = periodicNeed;
-#if KAVRA_EDITION != 50
-  periodicTimer = 0;
-#endif
+  if constexpr (edition::kPeriodicNeedRestartsTimer) periodicTimer = 0;
 }
 
-#if KAVRA_EDITION != 50
-void Homeostat::clearPeriodicNeed() {
-  periodicNeed = 0.0;
-  frequency = 0;
-  periodicTimer = 0;
-}
-#endif
 
 void Homeostat::setGoalEntry(Kavra::Neuron* neuron, NEED value) {
   if (neuron == NULL) return;
@@ -95,11 +78,16 @@ int firstMatch(Kavra* kavra, std::vector<Homeostat::Goal>& goals,
 
 }  // namespace
 
-#if KAVRA_EDITION != 50
-int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+std::vector<Homeostat::SENSOR> Homeostat::maskedPattern(
+    const std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode) {
+  std::vector<SENSOR> pattern(sensors);
+  kavra->applySensorMode(pattern, sensorMode);
+  return pattern;
+}
+
+int Homeostat::putGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
                        RESPONSE response, NEED goalValue) {
-  std::vector<SENSOR> pattern;
-  kavra->applySensorMode(sensors, pattern, sensorMode);
+  std::vector<SENSOR> pattern = maskedPattern(sensors, sensorMode);
   // A pattern of another length or a mode that does not exist would make a
   // goal that later checks cannot compare; refuse it.
   if (!kavra->isSensorMode(sensorMode) ||
@@ -114,13 +102,12 @@ int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
     setGoalEntry(g.receptor, goalValue);
     if (g.response != NULL_RESPONSE) setGoalEntry(g.motor, 0.0);
     g.response = response;
-    if (response == NULL_RESPONSE) {
-      g.motor = NULL;
-    } else {
-      goals[goalIndex].motor = kavra->findMotorByResponse(response);
-      KAVRA_ASSERT(goals[goalIndex].motor != NULL);
-      setGoalEntry(g.motor, 0.0);
+    g.motor = response == NULL_RESPONSE ? NULL
+                                        : kavra->findMotorByResponse(response);
+    if (response != NULL_RESPONSE) {
+      KAVRA_ASSERT_AS(g.motor != NULL, "goals[goalIndex].motor != __null");
     }
+    setGoalEntry(g.motor, 0.0);
     g.goalValue = goalValue;
     return goalIndex;
   }
@@ -134,6 +121,7 @@ int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
       (d > kavra->sensorModes[sensorMode]->resolution && d != 0.0f)) {
     receptor = kavra->newReceptor(pattern, sensorMode);
   }
+  if constexpr (edition::kNewGoalReplacesReceptorGoals) removeNeuron(receptor);
   setGoalEntry(receptor, goalValue);
 
   Goal goal;
@@ -142,7 +130,6 @@ int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
   if (response != NULL_RESPONSE) {
     goal.motor = kavra->findMotorByResponse(response);
     KAVRA_ASSERT(goal.motor != NULL);
-    if (goal.motor == NULL) return -1;
     setGoalEntry(goal.motor, 0.0);
   }
   goal.sensors.swap(pattern);
@@ -153,67 +140,26 @@ int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
   return static_cast<int>(goals.size()) - 1;
 }
 
+#if KAVRA_EDITION != 50  // the binding's forms
+int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+                       RESPONSE response, NEED goalValue) {
+  return putGoal(sensors, sensorMode, response, goalValue);
+}
+
 int Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
                        NEED goalValue) {
-  return addGoal(sensors, sensorMode, NULL_RESPONSE, goalValue);
+  return putGoal(sensors, sensorMode, NULL_RESPONSE, goalValue);
 }
-#else
-void Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
-                        RESPONSE response, NEED goalValue) {
-  std::vector<SENSOR> pattern(sensors);
-  kavra->applySensorMode(pattern, sensorMode);
-  if (!kavra->isSensorMode(sensorMode) ||
-      (int)sensors.size() != kavra->numSensors) {
-    return;
-  }
 
-  int goalIndex = firstMatch(kavra, goals, pattern, sensorMode, response);
-  if (goalIndex >= 0) {
-    Goal& g = goals[goalIndex];
-    setGoalEntry(g.receptor, goalValue);
-    if (g.response != NULL_RESPONSE) setGoalEntry(g.motor, 0.0);
-    g.response = response;
-    g.motor = response == NULL_RESPONSE ? NULL
-                                        : kavra->findMotorByResponse(response);
-    setGoalEntry(g.motor, 0.0);
-    g.goalValue = goalValue;
-    return;
-  }
-
-  float d = 0.0f;
-  Kavra::Receptor* receptor =
-      kavra->getCentroidReceptor(pattern, sensorMode, d);
-  if (receptor == NULL ||
-      (d > kavra->sensorModes[sensorMode]->resolution && d != 0.0f)) {
-    receptor = kavra->newReceptor(pattern, sensorMode);
-  }
-  // Goals of this need that rest on the receptor give way to the new one.
-  removeNeuron(receptor);
-  setGoalEntry(receptor, goalValue);
-
-  Goal goal;
-  goal.receptor = receptor;
-  goal.response = response;
-  if (response != NULL_RESPONSE) {
-    goal.motor = kavra->findMotorByResponse(response);
-    setGoalEntry(goal.motor, 0.0);
-  }
-  goal.sensors.swap(pattern);
-  goal.sensorMode = sensorMode;
-  goal.goalValue = goalValue;
-  goal.enabled = true;
-  goals.push_back(goal);
+void Homeostat::clearPeriodicNeed() {
+  periodicNeed = 0.0;
+  frequency = 0;
+  periodicTimer = 0;
 }
 #endif
 
 int Homeostat::findGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode) {
-  std::vector<SENSOR> pattern;
-#if KAVRA_EDITION == 50
-  pattern = sensors;
-  kavra->applySensorMode(pattern, sensorMode);
-#else
-  kavra->applySensorMode(sensors, pattern, sensorMode);
-#endif
+  std::vector<SENSOR> pattern = maskedPattern(sensors, sensorMode);
   return firstMatch(kavra, goals, pattern, sensorMode, kAnyResponse);
 }
 
@@ -326,9 +272,9 @@ bool Homeostat::save(FILE* fp) {
   int32_t count = static_cast<int32_t>(goals.size());
   ok &= myfwriteDouble(&need, fp) > 0;
   ok &= myfwriteInt(&index, fp) > 0;
-#if KAVRA_EDITION != 50
-  ok &= myfwriteDouble(&needDelta, fp) > 0;
-#endif
+  if constexpr (edition::kLearnsGoalValues) {
+    ok &= myfwriteDouble(&needDelta, fp) > 0;
+  }
   ok &= myfwriteDouble(&periodicNeed, fp) > 0;
   ok &= myfwriteInt(&freq, fp) > 0;
   ok &= myfwriteInt(&timer, fp) > 0;
@@ -354,10 +300,7 @@ bool Homeostat::save(FILE* fp) {
 
 namespace {
 
-#if KAVRA_EDITION != 50
 bool inUnitRange(double v) { return v >= 0.0 && v <= 1.0; }
-bool isFinite(double v) { return std::isfinite(v); }
-#endif
 
 }  // namespace
 
@@ -367,25 +310,24 @@ bool Homeostat::load(FILE* fp) {
   if (myfreadDouble(&loadedNeed, fp) != 1 || myfreadInt(&index, fp) != 1) {
     return false;
   }
-#if KAVRA_EDITION != 50
   double loadedDelta = 0.0;
-  if (myfreadDouble(&loadedDelta, fp) != 1) return false;
-#endif
+  if (edition::kLearnsGoalValues && myfreadDouble(&loadedDelta, fp) != 1) {
+    return false;
+  }
   if (myfreadDouble(&loadedPeriodic, fp) != 1 || myfreadInt(&freq, fp) != 1 ||
       myfreadInt(&timer, fp) != 1 || myfreadInt(&count, fp) != 1) {
     return false;
   }
   if (index != needIndex || count < 0) return false;
-#if KAVRA_EDITION != 50
   // The periodic need lies where setPeriodicNeed keeps it. The need and its
   // delta only need to be numbers: goals of negative value raise the need
-  // past 1, and such a network must load again (edition 5.0 checks no need
-  // value, so any is taken there).
-  if (!isFinite(loadedNeed) || !isFinite(loadedDelta) ||
-      !inUnitRange(loadedPeriodic)) {
+  // past 1, and such a network must load again. Without the checks any
+  // value is taken.
+  if (edition::kChecksPreconditions &&
+      (!std::isfinite(loadedNeed) || !std::isfinite(loadedDelta) ||
+       !inUnitRange(loadedPeriodic))) {
     return false;
   }
-#endif
 
   // Goals are read one by one, so a damaged count cannot allocate more than
   // the file holds.
@@ -421,9 +363,7 @@ bool Homeostat::load(FILE* fp) {
   }
 
   need = loadedNeed;
-#if KAVRA_EDITION != 50
-  needDelta = loadedDelta;
-#endif
+  if constexpr (edition::kLearnsGoalValues) needDelta = loadedDelta;
   periodicNeed = loadedPeriodic;
   frequency = freq;
   periodicTimer = timer;
@@ -455,9 +395,9 @@ void Homeostat::print(FILE* fp) {
   fprintf(fp, "<homeostat>");
   fprintf(fp, "<need>%f</need>", need);
   fprintf(fp, "<needIndex>%d</needIndex>", needIndex);
-#if KAVRA_EDITION != 50
-  fprintf(fp, "<needDelta>%f</needDelta>", needDelta);
-#endif
+  if constexpr (edition::kLearnsGoalValues) {
+    fprintf(fp, "<needDelta>%f</needDelta>", needDelta);
+  }
   fprintf(fp, "<periodicNeed>%f</periodicNeed>", periodicNeed);
   fprintf(fp, "<frequency>%d</frequency>", frequency);
   fprintf(fp, "<sensory_response_goals>");
@@ -475,11 +415,8 @@ void Homeostat::print(FILE* fp) {
     } else {
       fprintf(fp, "<response>null</response>");
     }
-#if KAVRA_EDITION == 50
-    fprintf(fp, "<goal_value>%f</goal_value>", g.goalValue);
-#else
-    fprintf(fp, "<goalValue>%f</goalValue>", g.goalValue);
-#endif
+    fprintf(fp, "<%s>%f</%s>", edition::kGoalValueTag, g.goalValue,
+            edition::kGoalValueTag);
     fprintf(fp, "<enabled>%s</enabled>", g.enabled ? "true" : "false");
     fprintf(fp, "</sensory_response_goal>");
   }

@@ -46,9 +46,9 @@ class Homeostat {
 
   NEED need;
   int needIndex;
-#if KAVRA_EDITION != 50
-  NEED needDelta;  // change made by the last setNeed or inflateNeed
-#endif
+  // Change made by the last setNeed or inflateNeed, for goal-value
+  // learning (edition 5.2).
+  NEED needDelta;
   Kavra* kavra;
   NEED periodicNeed;
   int frequency;  // period in respond phases; 0 or less: none
@@ -60,17 +60,17 @@ class Homeostat {
   ~Homeostat();
 
   void setPeriodicNeed(int frequency, NEED periodicNeed);
-#if KAVRA_EDITION != 50
-  void clearPeriodicNeed();
-#endif
 
-#if KAVRA_EDITION != 50
   // Adds a goal, or updates the goal with the same pattern, mode and
-  // response; returns its index, or -1 for a mode that does not exist.
+  // response. Edition 5.2 returns its index, or -1 for a mode that does not
+  // exist or a pattern of another length; the world program's edition
+  // returns nothing and has a form that also sets the periodic need.
+#if KAVRA_EDITION != 50  // the binding's forms, or the world program's
   int addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
               RESPONSE response, NEED goalValue);
   int addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
               NEED goalValue);
+  void clearPeriodicNeed();
 #else
   void addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
                RESPONSE response, NEED goalValue);
@@ -114,6 +114,12 @@ class Homeostat {
   Homeostat& operator=(const Homeostat&) = delete;
 
  private:
+  // addGoal in both editions: the goal's index, or -1.
+  int putGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+              RESPONSE response, NEED goalValue);
+  // `sensors` masked by the mode the way goal operations mask.
+  std::vector<SENSOR> maskedPattern(const std::vector<SENSOR>& sensors,
+                                    SENSOR_MODE sensorMode);
   // The entry of this need in a neuron's goal values (nothing for null).
   void setGoalEntry(Kavra::Neuron* neuron, NEED value);
   double getGoalEntry(Kavra::Neuron* neuron);

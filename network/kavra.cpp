@@ -9,12 +9,7 @@
 
 #include "network/homeostat.h"
 
-#if KAVRA_EDITION == 50
-const char* KavraVersion = "@(#)Kavra version 5.0";
-const Kavra::SENSOR Kavra::DEFAULT_SENSOR_RESOLUTION = 0.01f;
-#else
-const char* KavraVersion = "@(#)Kavra version 5.2";
-#endif
+const char* KavraVersion = edition::kVersionBanner;
 
 const uint64_t Kavra::NULL_ID;
 
@@ -74,11 +69,8 @@ void Kavra::clearVars() {
   numResponses = 0;
   numNeeds = 0;
   responseOverride = NULL_RESPONSE;
-#if KAVRA_EDITION != 50
   responseOverridePotential = -1.0;
-#else
   responseRandomness = 0.0;
-#endif
   randomSeed = 4294967295UL;
   nextNeuronId = 0;
 }
@@ -91,19 +83,19 @@ void Kavra::initNet(int numSensors, int numResponses, int numNeeds,
   KAVRA_ASSERT((MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL + 1) >= MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);
   KAVRA_ASSERT((int)effectEventIntervals.size() == MAX_MEDIATOR_LEVEL + 1);
   KAVRA_ASSERT((int)maxLearningEffectEventIntervals.size() == MAX_MEDIATOR_LEVEL + 1);
-#if KAVRA_EDITION == 50
-  // This edition checks nothing; keep the net sound whatever it is given.
-  if (numSensors < 0) numSensors = 0;
-  if (numResponses < 0) numResponses = 0;
-  if (numNeeds < 0) numNeeds = 0;
-  if ((int)effectEventIntervals.size() != MAX_MEDIATOR_LEVEL + 1 ||
-      (int)effectEventIntervalWeights.size() != MAX_MEDIATOR_LEVEL + 1) {
-    initEffectEventIntervals();
+  if constexpr (!edition::kChecksPreconditions) {
+    // Without the checks, the net is kept sound whatever it is given.
+    if (numSensors < 0) numSensors = 0;
+    if (numResponses < 0) numResponses = 0;
+    if (numNeeds < 0) numNeeds = 0;
+    if ((int)effectEventIntervals.size() != MAX_MEDIATOR_LEVEL + 1 ||
+        (int)effectEventIntervalWeights.size() != MAX_MEDIATOR_LEVEL + 1) {
+      initEffectEventIntervals();
+    }
+    if ((int)maxLearningEffectEventIntervals.size() != MAX_MEDIATOR_LEVEL + 1) {
+      initMaxLearningEffectEventIntervals();
+    }
   }
-  if ((int)maxLearningEffectEventIntervals.size() != MAX_MEDIATOR_LEVEL + 1) {
-    initMaxLearningEffectEventIntervals();
-  }
-#endif
 
   startNet(randomSeed);
   this->numSensors = numSensors;
@@ -136,12 +128,9 @@ void Kavra::startNet(RANDOM randomSeed) {
   response = 0;
 
   responseOverride = NULL_RESPONSE;
-#if KAVRA_EDITION == 50
-  responseInhibitors.clear();
-  responseRandomness = RESIDUAL_RESPONSE_RANDOMNESS;
-#else
   responseOverridePotential = -1.0;
-#endif
+  responseInhibitors.clear();
+  responseRandomness = randomnessParameter();
 
   eventClock = 0;
   motiveNormaliser = 0.0;
@@ -186,40 +175,9 @@ void Kavra::clear() {
 }
 
 void Kavra::initParms() {
-#if KAVRA_EDITION == 50
-  MIN_ENABLEMENT = 0.001;
-  INITIAL_ENABLEMENT = 0.1;
-  DRIVE_ATTENUATION = 0.0;
-  ENABLEMENT_DECREASE_VELOCITY = 0.9;
-  ENABLEMENT_INCREASE_VELOCITY = 0.1;
-  FIRING_STRENGTH_LEARNING_DAMPER = 0.1;
-  UTILITY_ASYMPTOTE = 10.0;
-  RESIDUAL_RESPONSE_RANDOMNESS = 0.01;
-  DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL = 2;
-  DEFAULT_NUM_EFFECT_EVENT_INTERVALS = 3;
-  MAX_MEDIATORS = 200;
-  MAX_MEDIATOR_LEVEL = 3;
-  MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL = 2;
-  MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL = 1;
-#else
-  MIN_ENABLEMENT = 0.05;
-  INITIAL_ENABLEMENT = 0.05;
-  DRIVE_ATTENUATION = 0.0;
-  FIRING_STRENGTH_LEARNING_DAMPER = 0.1;
-  LEARNING_DECREASE_VELOCITY = 0.9;
-  LEARNING_INCREASE_VELOCITY = 0.1;
-  RESPONSE_RANDOMNESS = 0.0;
-  UTILITY_ASYMPTOTE = 10.0;
-  DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL = 2;
-  DEFAULT_NUM_EFFECT_EVENT_INTERVALS = 3;
-  MAX_MEDIATORS = 200;
-  MAX_MEDIATOR_LEVEL = 3;
-  MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL = 3;
-  MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL = 3;
-  SENSOR_RESOLUTION = 0.0f;
-  LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL = 2;
-  LEARN_RECEPTOR_GOAL_VALUE = false;
-#endif
+#define KAVRA_SET_DEFAULT(type, name, value) name = value;
+  KAVRA_PARAMETERS(KAVRA_SET_DEFAULT)
+#undef KAVRA_SET_DEFAULT
   initEffectEventIntervals();
   initMaxLearningEffectEventIntervals();
   KAVRA_ASSERT(auditDefaultEffectEventIntervals());
@@ -321,16 +279,16 @@ bool Kavra::auditDefaultEffectEventIntervals() {
 
 Kavra::RESPONSE Kavra::cycle(std::vector<SENSOR>& sensors) {
   KAVRA_ASSERT((int)sensors.size() == numSensors);
-#if KAVRA_EDITION == 50
-  // This edition takes any length: the first numSensors values are used,
-  // missing ones read as 0.
-  size_t n = sensors.size() < this->sensors.size() ? sensors.size()
-                                                   : this->sensors.size();
-  for (size_t i = 0; i < n; i++) this->sensors[i] = sensors[i];
-  for (size_t i = n; i < this->sensors.size(); i++) this->sensors[i] = 0.0f;
-#else
-  this->sensors.assign(sensors.begin(), sensors.end());
-#endif
+  if constexpr (edition::kChecksPreconditions) {
+    this->sensors.assign(sensors.begin(), sensors.end());
+  } else {
+    // Any length is taken: the first numSensors values are used, missing
+    // ones read as 0.
+    size_t n = sensors.size() < this->sensors.size() ? sensors.size()
+                                                     : this->sensors.size();
+    for (size_t i = 0; i < n; i++) this->sensors[i] = sensors[i];
+    for (size_t i = n; i < this->sensors.size(); i++) this->sensors[i] = 0.0f;
+  }
   sense();
   enable();
   learn();
@@ -343,148 +301,110 @@ void Kavra::printVersion(FILE* out) { fprintf(out, "%s\n", KavraVersion + 4); }
 
 // ---- Needs and goals. ----
 
-Homeostat* Kavra::homeostatAt(int needIndex) {
+Homeostat& Kavra::homeostatAt(int needIndex) {
   KAVRA_ASSERT(needIndex >= 0 && needIndex < (int)homeostats.size());
   if (needIndex < 0 || needIndex >= (int)homeostats.size()) {
-#if KAVRA_EDITION == 50
-    // This edition's range-tested access ends the process here too.
+    // Without the assertion, the range-tested access ends the process.
     fprintf(stderr, "need index %d out of range\n", needIndex);
     abort();
-#endif
-    return NULL;
   }
-  return homeostats[needIndex];
+  return *homeostats[needIndex];
 }
 
-Kavra::NEED Kavra::getNeed(int needIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  return h != NULL ? h->need : 0.0;
-}
+Kavra::NEED Kavra::getNeed(int needIndex) { return homeostatAt(needIndex).need; }
 
 void Kavra::setNeed(int needIndex, NEED value) {
   KAVRA_ASSERT(value >= 0.0 && value <= 1.0);
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return;
-#if KAVRA_EDITION != 50
-  h->needDelta = value - h->need;
-#endif
-  h->need = value;
+  Homeostat& h = homeostatAt(needIndex);
+  h.needDelta = value - h.need;
+  h.need = value;
 }
 
-void Kavra::printNeed(int needIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h != NULL) h->print(stdout);
+void Kavra::printNeed(int needIndex) { homeostatAt(needIndex).print(stdout); }
+
+void Kavra::snapshotNeeds(ValueSet& needs) const {
+  needs.alloc((int)homeostats.size());
+  for (size_t i = 0; i < homeostats.size(); i++) {
+    needs.values[i] = homeostats[i]->need;
+  }
 }
 
-#if KAVRA_EDITION != 50
+#if KAVRA_EDITION != 50  // the binding's need operations
 void Kavra::inflateNeed(int needIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return;
-  NEED r = 1.0 - h->need;
-  NEED old = h->need;
-  h->need = h->need + r;
-  h->needDelta = h->need - old;
+  Homeostat& h = homeostatAt(needIndex);
+  NEED r = 1.0 - h.need;
+  NEED old = h.need;
+  h.need = h.need + r;
+  h.needDelta = h.need - old;
 
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    std::vector<Enabling*>& set = (*it)->responseEnablings.enablings;
-    for (size_t j = 0; j < set.size(); j++) {
-      ValueSet& needs = set[j]->needs;
-      if (needIndex < needs.size()) needs.values[needIndex] += r;
-    }
-  }
-  for (size_t i = 0; i < learningEvents.size(); i++) {
-    std::vector<LearningEvent*>& list = learningEvents[i];
-    for (size_t j = 0; j < list.size(); j++) {
-      ValueSet& needs = list[j]->needs;
-      if (needIndex < needs.size()) needs.values[needIndex] += r;
-    }
-  }
-  for (size_t i = 0; i < generalizationEvents.size(); i++) {
-    ValueSet& needs = generalizationEvents[i]->needs;
+  // The need snapshots rise with it.
+  auto raise = [needIndex, r](ValueSet& needs) {
     if (needIndex < needs.size()) needs.values[needIndex] += r;
+  };
+  for (Mediator* m : mediators) {
+    for (Enabling* e : m->responseEnablings.enablings) raise(e->needs);
   }
+  for (std::vector<LearningEvent*>& list : learningEvents) {
+    for (LearningEvent* e : list) raise(e->needs);
+  }
+  for (GeneralizationEvent* g : generalizationEvents) raise(g->needs);
 }
 
 void Kavra::setPeriodicNeed(int needIndex, int frequency, NEED periodicNeed) {
   KAVRA_ASSERT(periodicNeed >= 0.0 && periodicNeed <= 1.0);
-  Homeostat* h = homeostatAt(needIndex);
-  if (h != NULL) h->setPeriodicNeed(frequency, periodicNeed);
+  homeostatAt(needIndex).setPeriodicNeed(frequency, periodicNeed);
 }
 
 void Kavra::clearPeriodicNeed(int needIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h != NULL) h->clearPeriodicNeed();
+  homeostatAt(needIndex).clearPeriodicNeed();
 }
 
 int Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
                    SENSOR_MODE sensorMode, RESPONSE response,
                    NEED goalValue) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return -1;
-  return h->addGoal(sensors, sensorMode, response, goalValue);
+  return homeostatAt(needIndex).addGoal(sensors, sensorMode, response,
+                                        goalValue);
 }
 
 int Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
                    SENSOR_MODE sensorMode, NEED goalValue) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return -1;
-  return h->addGoal(sensors, sensorMode, goalValue);
-}
-#else
-void Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
-                    SENSOR_MODE sensorMode, RESPONSE response,
-                    NEED goalValue) {
-  homeostatAt(needIndex)
-      ->addGoal(sensors, sensorMode, response, goalValue);
+  return homeostatAt(needIndex).addGoal(sensors, sensorMode, goalValue);
 }
 #endif
 
 int Kavra::findGoal(int needIndex, std::vector<SENSOR>& sensors,
                     SENSOR_MODE sensorMode, RESPONSE response) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return -1;
-  return h->findGoal(sensors, sensorMode, response);
+  return homeostatAt(needIndex).findGoal(sensors, sensorMode, response);
 }
 
 int Kavra::findGoal(int needIndex, std::vector<SENSOR>& sensors,
                     SENSOR_MODE sensorMode) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return -1;
-  return h->findGoal(sensors, sensorMode);
+  return homeostatAt(needIndex).findGoal(sensors, sensorMode);
 }
 
 int Kavra::getNumGoals(int needIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return 0;
-  return static_cast<int>(h->goals.size());
+  return static_cast<int>(homeostatAt(needIndex).goals.size());
 }
 
 bool Kavra::getGoalInfo(int needIndex, int goalIndex,
                         std::vector<SENSOR>& sensors, SENSOR_MODE& sensorMode,
                         RESPONSE& response, NEED& goalValue, bool& enabled) {
-  Homeostat* h = homeostatAt(needIndex);
-  if (h == NULL) return false;
-  return h->getGoalInfo(goalIndex, sensors, sensorMode, response, goalValue,
-                        enabled);
+  return homeostatAt(needIndex).getGoalInfo(goalIndex, sensors, sensorMode,
+                                            response, goalValue, enabled);
 }
 
 bool Kavra::isGoalEnabled(int needIndex, int goalIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  return h != NULL && h->isGoalEnabled(goalIndex);
+  return homeostatAt(needIndex).isGoalEnabled(goalIndex);
 }
 
 bool Kavra::enableGoal(int needIndex, int goalIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  return h != NULL && h->enableGoal(goalIndex);
+  return homeostatAt(needIndex).enableGoal(goalIndex);
 }
 
 bool Kavra::disableGoal(int needIndex, int goalIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  return h != NULL && h->disableGoal(goalIndex);
+  return homeostatAt(needIndex).disableGoal(goalIndex);
 }
 
 bool Kavra::removeGoal(int needIndex, int goalIndex) {
-  Homeostat* h = homeostatAt(needIndex);
-  return h != NULL && h->removeGoal(goalIndex);
+  return homeostatAt(needIndex).removeGoal(goalIndex);
 }

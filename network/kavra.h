@@ -12,7 +12,8 @@
 // network owns everything its members point to. One thread at a time.
 //
 // Edition 5.2 (KAVRA_EDITION 52) is the Java binding's; edition 5.0 (50) is
-// the world program's, with 14 parameters and no assertions.
+// the world program's, with 14 parameters and no assertions. What differs is
+// named in common/edition.h and network/parameters.h.
 #ifndef KAVRA_NETWORK_KAVRA_H_
 #define KAVRA_NETWORK_KAVRA_H_
 
@@ -25,11 +26,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/edition.h"
 #include "common/kavra_assert.h"
 #include "common/kavra_types.h"
 #include "common/random.h"
 #include "common/RDtree.h"
 #include "common/valueset.h"
+#include "network/parameters.h"
 #include "network/record_pool.h"
 
 class Homeostat;
@@ -63,11 +66,6 @@ class Kavra {
   // Outcome given to the enablement update.
   enum EVENT_OUTCOME { EXPIRE = 0, FIRE = 1 };
 
-#if KAVRA_EDITION == 50
-  // Resolution of a sensor mode added without one.
-  static const SENSOR DEFAULT_SENSOR_RESOLUTION;
-#endif
-
   class Neuron;
   class Receptor;
   class Motor;
@@ -84,7 +82,7 @@ class Kavra {
     GoalValue() : updateCount(0), kavra(NULL) {}
 
     // The goal-value update rule, given the current needs and their
-    // changes (one entry per need each).
+    // changes (one entry per need each). Edition 5.2 (goal_values.cpp).
     void update(const ValueSet& needs, const ValueSet& deltas);
   };
 
@@ -282,7 +280,8 @@ class Kavra {
                                 const std::vector<SENSOR>* b);
     float centroidDistance(std::vector<SENSOR>& v);
 
-    // Goal-value learning after the receptor fired.
+    // Goal-value learning after the receptor fired (edition 5.2,
+    // goal_values.cpp).
     void updateGoalValue();
 
     // Search-tree callbacks; a pattern is a std::vector<SENSOR>* and a
@@ -363,6 +362,8 @@ class Kavra {
     double getEnablement();
     void updateEnablement(EVENT_OUTCOME outcome, double strength);
     void updateEffectiveEnablement();
+    // Goal-value learning from the needs when the cause fired (edition 5.2,
+    // goal_values.cpp).
     void updateGoalValue(ValueSet& needs);
 
     // Drive phase.
@@ -438,41 +439,11 @@ class Kavra {
 
   // ---- Members, in declaration (and file) order. ----
 
-  // Parameters.
-#if KAVRA_EDITION == 50
-  ENABLEMENT MIN_ENABLEMENT;
-  ENABLEMENT INITIAL_ENABLEMENT;
-  double DRIVE_ATTENUATION;
-  double ENABLEMENT_DECREASE_VELOCITY;
-  double ENABLEMENT_INCREASE_VELOCITY;
-  double FIRING_STRENGTH_LEARNING_DAMPER;
-  double UTILITY_ASYMPTOTE;
-  double RESIDUAL_RESPONSE_RANDOMNESS;
-  int DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL;
-  int DEFAULT_NUM_EFFECT_EVENT_INTERVALS;
-  int MAX_MEDIATORS;
-  int MAX_MEDIATOR_LEVEL;
-  int MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL;
-  int MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL;
-#else
-  ENABLEMENT MIN_ENABLEMENT;
-  ENABLEMENT INITIAL_ENABLEMENT;
-  double DRIVE_ATTENUATION;
-  double FIRING_STRENGTH_LEARNING_DAMPER;
-  double LEARNING_DECREASE_VELOCITY;
-  double LEARNING_INCREASE_VELOCITY;
-  double RESPONSE_RANDOMNESS;
-  double UTILITY_ASYMPTOTE;
-  int DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL;
-  int DEFAULT_NUM_EFFECT_EVENT_INTERVALS;
-  int MAX_MEDIATORS;
-  int MAX_MEDIATOR_LEVEL;
-  int MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL;
-  int MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL;
-  SENSOR SENSOR_RESOLUTION;
-  int LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL;
-  bool LEARN_RECEPTOR_GOAL_VALUE;
-#endif
+  // Parameters (network/parameters.h).
+#define KAVRA_DECLARE_PARAMETER(type, name, value) type name;
+  KAVRA_PARAMETERS(KAVRA_DECLARE_PARAMETER)
+#undef KAVRA_DECLARE_PARAMETER
+  KAVRA_PARAMETER_ROLES
 
   std::vector<SENSOR> sensors;
   int numSensors;
@@ -482,9 +453,9 @@ class Kavra {
   int numResponses;
   std::vector<double> responsePotentials;
   RESPONSE responseOverride;
-#if KAVRA_EDITION != 50
+  // -1.0: the override is unconditional; otherwise it wins only over a
+  // chosen response of lower potential (edition 5.2).
   double responseOverridePotential;
-#endif
   int numNeeds;
   std::vector<Homeostat*> homeostats;
   std::vector<std::vector<uint64_t> > effectEventIntervals;
@@ -504,10 +475,11 @@ class Kavra {
   std::vector<Receptor*> receptors;  // creation order
   std::vector<Motor*> motors;        // motor i has response i
   std::list<Mediator*> mediators;    // creation order
-#if KAVRA_EDITION == 50
+  // Edition 5.0's respond phase: the responses it never chooses by
+  // potential (each once, in the order inhibited; empty in 5.2), and its
+  // working copy of RESIDUAL_RESPONSE_RANDOMNESS.
   std::vector<int> responseInhibitors;
-  double responseRandomness;  // working copy of RESIDUAL_RESPONSE_RANDOMNESS
-#endif
+  double responseRandomness;
 
   // Every neuron by identifier. Kept by newReceptor, newMotor, newMediator
   // and deleteNeuron; code that fills the neuron vectors itself (loading)
@@ -604,7 +576,7 @@ class Kavra {
 
   int addSensorMode(std::vector<bool>& mask, SENSOR resolution);
   int addSensorMode(std::vector<bool>& mask);
-#if KAVRA_EDITION != 50
+#if KAVRA_EDITION != 50  // the binding's mode resolution
   bool setSensorResolution(SENSOR resolution);
 #endif
   void applySensorMode(std::vector<SENSOR>& sensors,
@@ -621,7 +593,7 @@ class Kavra {
   // ---- Enablement and firing. ----
 
   void enable();
-#if KAVRA_EDITION != 50
+#if KAVRA_EDITION != 50  // the binding's forced expiry
   void expireMediatorEnablings(Mediator* mediator);
   void expireResponseEnablings(RESPONSE response);
 #endif
@@ -638,24 +610,19 @@ class Kavra {
   // ---- Response selection. ----
 
   void respond();
-#if KAVRA_EDITION != 50
-  double getResponsePotential(RESPONSE response);
-#endif
   bool overrideResponse(RESPONSE response);
-#if KAVRA_EDITION != 50
-  bool overrideResponseConditional(RESPONSE response, double potential);
-#endif
   void clearResponseOverride();
   Motor* findMotorByResponse(RESPONSE response);
-#if KAVRA_EDITION != 50
-  int addResponse();
-#endif
-#if KAVRA_EDITION == 50
+#if KAVRA_EDITION == 50  // inhibitors, or the binding's response operations
   bool inhibitResponse(RESPONSE response);
   void clearResponseInhibitors();
+#else
+  double getResponsePotential(RESPONSE response);
+  bool overrideResponseConditional(RESPONSE response, double potential);
+  int addResponse();
 #endif
 
-#if KAVRA_EDITION == 50
+#if KAVRA_EDITION == 50  // the world program's network graph
   // ---- Graphviz graph. ----
 
   // The graph without detail, to the file (created or truncated) or, for a
@@ -673,7 +640,9 @@ class Kavra {
   NEED getNeed(int needIndex);
   void setNeed(int needIndex, NEED value);
   void printNeed(int needIndex);
-#if KAVRA_EDITION != 50
+  // Every homeostat's need, in need order.
+  void snapshotNeeds(ValueSet& needs) const;
+#if KAVRA_EDITION != 50  // the binding's need operations, or the world's goals
   void inflateNeed(int needIndex);
   void setPeriodicNeed(int needIndex, int frequency, NEED periodicNeed);
   void clearPeriodicNeed(int needIndex);
@@ -713,9 +682,11 @@ class Kavra {
 
  private:
   void clearVars();
+  // Mode 0 with every sensor and the default resolution.
+  void addDefaultSensorMode();
   // The homeostat of a need. An index outside the homeostats fails the
   // assertion (edition 5.2) or ends the process (edition 5.0).
-  Homeostat* homeostatAt(int needIndex);
+  Homeostat& homeostatAt(int needIndex);
   // getEffectiveUtility and hasParentInstinct of m, computed once per
   // mediator within one selection.
   void selectMemo(Mediator* m);

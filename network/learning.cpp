@@ -24,14 +24,11 @@ Kavra::LearningEvent* newEvent(Kavra* k, Kavra::Neuron* n) {
   e->probability = e->firingStrength > kNone
                        ? pow(e->firingStrength, k->FIRING_STRENGTH_LEARNING_DAMPER)
                        : 0.0;
-#if KAVRA_EDITION != 50
-  e->needs.alloc((int)k->homeostats.size());
-  for (size_t i = 0; i < k->homeostats.size(); i++) {
-    e->needs.values[i] = k->homeostats[i]->need;
+  if constexpr (edition::kLearnsGoalValues) {
+    k->snapshotNeeds(e->needs);
+  } else {
+    e->needs.clear();
   }
-#else
-  e->needs.clear();
-#endif
   return e;
 }
 
@@ -74,9 +71,10 @@ Kavra::LearningEvent* draw(Kavra* k, double& total) {
 bool isExpired(Kavra* k, Kavra::LearningEvent* e, int list, int motorLevel) {
   if (e->firingStrength <= kNone) return true;
   int level = list;
-#if KAVRA_EDITION != 50
-  if (e->neuron != NULL && e->neuron->type == MOTOR) level = motorLevel;
-#endif
+  if (edition::kMotorEventsAgeAtResponseLevel && e->neuron != NULL &&
+      e->neuron->type == MOTOR) {
+    level = motorLevel;
+  }
   if (level < 0 || level >= (int)k->maxLearningEffectEventIntervals.size()) {
     return true;
   }
@@ -236,7 +234,7 @@ static void addLearnedMediator(Kavra* k, Kavra::Neuron* cause,
   m->addEvent(Kavra::CAUSE_EVENT, cause);
   if (response != NULL) m->addEvent(Kavra::RESPONSE_EVENT, response);
   m->addEvent(Kavra::EFFECT_EVENT, effect);
-  m->updateGoalValue(needs);
+  if constexpr (edition::kLearnsGoalValues) m->updateGoalValue(needs);
   size_t list = static_cast<size_t>(m->level + 1);
   if (list < k->learningEvents.size()) {
     m->causeBegin = causeBegin;

@@ -31,13 +31,10 @@ typedef Kavra::SensorMode SensorMode;
 // The banner is read and ignored.
 void skipBanner(ValueReader& in) {
   if (!in.ok()) return;
-#if KAVRA_EDITION == 50
+  // Binary strings read as one item (1), text ones as the characters
+  // stored; the text form stores a terminator too.
   char banner[kNetworkFileBannerSize + 1];
   in.expect(myfreadString(banner, kNetworkFileBannerSize, in.file()) > 0);
-#else
-  char banner[kNetworkFileBannerSize];
-  in.expect(myfreadString(banner, kNetworkFileBannerSize, in.file()) == 1);
-#endif
 }
 
 // Links of one neuron held as stored identifiers until every neuron is read.
@@ -89,36 +86,9 @@ struct Staged {
 };
 
 void readParameters(ValueReader& in, Kavra& net) {
-#if KAVRA_EDITION == 50
-  net.MIN_ENABLEMENT = in.Double();
-  net.INITIAL_ENABLEMENT = in.Double();
-  net.DRIVE_ATTENUATION = in.Double();
-  net.ENABLEMENT_DECREASE_VELOCITY = in.Double();
-  net.ENABLEMENT_INCREASE_VELOCITY = in.Double();
-  net.FIRING_STRENGTH_LEARNING_DAMPER = in.Double();
-  net.UTILITY_ASYMPTOTE = in.Double();
-  net.RESIDUAL_RESPONSE_RANDOMNESS = in.Double();
-#else
-  net.MIN_ENABLEMENT = in.Double();
-  net.INITIAL_ENABLEMENT = in.Double();
-  net.DRIVE_ATTENUATION = in.Double();
-  net.FIRING_STRENGTH_LEARNING_DAMPER = in.Double();
-  net.LEARNING_DECREASE_VELOCITY = in.Double();
-  net.LEARNING_INCREASE_VELOCITY = in.Double();
-  net.RESPONSE_RANDOMNESS = in.Double();
-  net.UTILITY_ASYMPTOTE = in.Double();
-#endif
-  net.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL = in.Int();
-  net.DEFAULT_NUM_EFFECT_EVENT_INTERVALS = in.Int();
-  net.MAX_MEDIATORS = in.Int();
-  net.MAX_MEDIATOR_LEVEL = in.Int();
-  net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL = in.Int();
-  net.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL = in.Int();
-#if KAVRA_EDITION != 50
-  net.SENSOR_RESOLUTION = in.Float();
-  net.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL = in.Int();
-  net.LEARN_RECEPTOR_GOAL_VALUE = in.Bool();
-#endif
+#define KAVRA_READ_PARAMETER(type, name, value) in.Read(&net.name);
+  KAVRA_PARAMETERS(KAVRA_READ_PARAMETER)
+#undef KAVRA_READ_PARAMETER
   // The highest level indexes the tables and the learning-event lists; a
   // net cannot be built outside these bounds. (A highest response-equipped
   // level below 0 is a net that learns no response, whose motor events
@@ -227,9 +197,7 @@ void readNeuronPart(ValueReader& in, const Shape& shape, int type, Neuron* n,
   n->creationTime = in.U64();
   n->firingStrength = in.Double();
   in.Values(&n->goals.values, shape.numNeeds);
-#if KAVRA_EDITION != 50
-  n->goals.updateCount = in.U64();
-#endif
+  if constexpr (edition::kLearnsGoalValues) n->goals.updateCount = in.U64();
   n->motive = in.Double();
   n->instinct = in.Bool();
   readNotifyList(in, notify);
@@ -253,9 +221,9 @@ void readLearningEvents(ValueReader& in, const Shape& shape, const Kavra& net,
       event->begin = in.U64();
       event->end = in.U64();
       event->probability = in.Double();
-#if KAVRA_EDITION != 50
-      in.Values(&event->needs, shape.numNeeds);
-#endif
+      if constexpr (edition::kLearnsGoalValues) {
+        in.Values(&event->needs, shape.numNeeds);
+      }
       staged->events.push_back(std::move(staging));
     }
   }
@@ -319,9 +287,9 @@ void readEnablings(ValueReader& in, const Shape& shape, const Kavra& net,
               static_cast<size_t>(e->timerIndex) < timers);
     e->newInSet = in.Bool();
     e->causeBegin = in.U64();
-#if KAVRA_EDITION != 50
-    in.Values(&e->needs, shape.numNeeds);
-#endif
+    if constexpr (edition::kLearnsGoalValues) {
+      in.Values(&e->needs, shape.numNeeds);
+    }
   }
 }
 
@@ -644,15 +612,15 @@ bool readNetwork(ValueReader& in, Kavra& net) {
   in.expect(shape.numResponses == 0
                 ? net.response == 0
                 : net.response >= 0 && net.response < shape.numResponses);
-#if KAVRA_EDITION == 50
-  int32_t inhibitors = in.Count();
-  for (int32_t i = 0; i < inhibitors && in.ok(); i++) {
-    int32_t r = in.Int();
-    if (!in.expect(r >= 0 && r < shape.numResponses)) break;
-    net.responseInhibitors.push_back(r);
+  if constexpr (edition::kResponseInhibitors) {
+    int32_t inhibitors = in.Count();
+    for (int32_t i = 0; i < inhibitors && in.ok(); i++) {
+      int32_t r = in.Int();
+      if (!in.expect(r >= 0 && r < shape.numResponses)) break;
+      net.responseInhibitors.push_back(r);
+    }
+    in.expect(distinct(net.responseInhibitors));
   }
-  in.expect(distinct(net.responseInhibitors));
-#endif
   net.eventClock = in.U64();
 
   Staged staged;

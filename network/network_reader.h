@@ -13,11 +13,7 @@
 
 // The format number of this edition's network files, and the size of the
 // banner field that follows it.
-#if KAVRA_EDITION == 50
-const int kNetworkFileFormat = 8;
-#else
-const int kNetworkFileFormat = 10;
-#endif
+const int kNetworkFileFormat = edition::kNetworkFileFormat;
 const int kNetworkFileBannerSize = 40;
 
 // Reads the rest of a network file, from just after its format number,

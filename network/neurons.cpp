@@ -93,8 +93,8 @@ Kavra::Receptor::Receptor(std::vector<SENSOR>& centroid,
                           SENSOR_MODE sensorMode, Kavra* kavra) {
   KAVRA_ASSERT((int)centroid.size() == kavra->numSensors);
   this->centroid = centroid;
-  // This edition's callers may pass any length; the centroid always has
-  // one value per sensor, so distances never read past it.
+  // Without the assertion a caller may pass any length; the centroid always
+  // has one value per sensor, so distances never read past it.
   this->centroid.resize(kavra->numSensors > 0 ? kavra->numSensors : 0, 0.0f);
   this->sensorMode = sensorMode;
   init(kavra);
@@ -170,25 +170,20 @@ void Kavra::Mediator::addEvent(EVENT_TYPE eventType, Neuron* neuron) {
   switch (eventType) {
     case CAUSE_EVENT:
       KAVRA_ASSERT(cause == NULL);
-#if KAVRA_EDITION == 50
-      // A second part replaces the first; the first must then forget this
-      // mediator, or its notify list would name it after it is deleted.
+      // Without the assertion a second part replaces the first, which must
+      // then forget this mediator, or its notify list would name it after it
+      // is deleted.
       if (cause != NULL) cause->removeNotify(this);
-#endif
       cause = neuron;
       break;
     case RESPONSE_EVENT:
       KAVRA_ASSERT(response == NULL);
-#if KAVRA_EDITION == 50
       if (response != NULL) response->removeNotify(this);
-#endif
       response = static_cast<Motor*>(neuron);
       break;
     case EFFECT_EVENT:
       KAVRA_ASSERT(effect == NULL);
-#if KAVRA_EDITION == 50
       if (effect != NULL) effect->removeNotify(this);
-#endif
       effect = neuron;
       break;
   }
@@ -313,6 +308,13 @@ Kavra::Mediator* Kavra::newMediator(ENABLEMENT enablement) {
   mediators.push_back(m);
   neuronIndex[m->id] = m;
   return m;
+}
+
+Kavra::Motor* Kavra::findMotorByResponse(RESPONSE response) {
+  for (size_t i = 0; i < motors.size(); i++) {
+    if (motors[i]->response == response) return motors[i];
+  }
+  return NULL;
 }
 
 Kavra::Neuron* Kavra::findByID(uint64_t id) {

@@ -37,42 +37,17 @@ typedef Kavra::SensorMode SensorMode;
 void writeBanner(ValueWriter& out) {
   char banner[kNetworkFileBannerSize];
   memset(banner, 0, sizeof(banner));
+  // "@(#) Kavra format N", put together here so that the library holds no
+  // second what-string beside its version banner.
   snprintf(banner, sizeof(banner), "%s(#) Kavra format %d", "@",
            kNetworkFileFormat);
   out.check(myfwriteString(banner, kNetworkFileBannerSize, out.file()) > 0);
 }
 
 void writeParameters(ValueWriter& out, const Kavra& net) {
-#if KAVRA_EDITION == 50
-  out.Double(net.MIN_ENABLEMENT);
-  out.Double(net.INITIAL_ENABLEMENT);
-  out.Double(net.DRIVE_ATTENUATION);
-  out.Double(net.ENABLEMENT_DECREASE_VELOCITY);
-  out.Double(net.ENABLEMENT_INCREASE_VELOCITY);
-  out.Double(net.FIRING_STRENGTH_LEARNING_DAMPER);
-  out.Double(net.UTILITY_ASYMPTOTE);
-  out.Double(net.RESIDUAL_RESPONSE_RANDOMNESS);
-#else
-  out.Double(net.MIN_ENABLEMENT);
-  out.Double(net.INITIAL_ENABLEMENT);
-  out.Double(net.DRIVE_ATTENUATION);
-  out.Double(net.FIRING_STRENGTH_LEARNING_DAMPER);
-  out.Double(net.LEARNING_DECREASE_VELOCITY);
-  out.Double(net.LEARNING_INCREASE_VELOCITY);
-  out.Double(net.RESPONSE_RANDOMNESS);
-  out.Double(net.UTILITY_ASYMPTOTE);
-#endif
-  out.Int(net.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL);
-  out.Int(net.DEFAULT_NUM_EFFECT_EVENT_INTERVALS);
-  out.Int(net.MAX_MEDIATORS);
-  out.Int(net.MAX_MEDIATOR_LEVEL);
-  out.Int(net.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL);
-  out.Int(net.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);
-#if KAVRA_EDITION != 50
-  out.Float(net.SENSOR_RESOLUTION);
-  out.Int(net.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL);
-  out.Bool(net.LEARN_RECEPTOR_GOAL_VALUE);
-#endif
+#define KAVRA_WRITE_PARAMETER(type, name, value) out.Write(net.name);
+  KAVRA_PARAMETERS(KAVRA_WRITE_PARAMETER)
+#undef KAVRA_WRITE_PARAMETER
 }
 
 void writeNeuronPart(ValueWriter& out, const Neuron& n) {
@@ -81,9 +56,7 @@ void writeNeuronPart(ValueWriter& out, const Neuron& n) {
   out.U64(n.creationTime);
   out.Double(n.firingStrength);
   out.Values(n.goals.values);
-#if KAVRA_EDITION != 50
-  out.U64(n.goals.updateCount);
-#endif
+  if constexpr (edition::kLearnsGoalValues) out.U64(n.goals.updateCount);
   out.Double(n.motive);
   out.Bool(n.instinct);
   out.Count(n.notifyList.size());
@@ -102,9 +75,7 @@ void writeEnablings(ValueWriter& out, const EnablingSet& set) {
     out.Int(e->timerIndex);
     out.Bool(e->newInSet);
     out.U64(e->causeBegin);
-#if KAVRA_EDITION != 50
-    out.Values(e->needs);
-#endif
+    if constexpr (edition::kLearnsGoalValues) out.Values(e->needs);
   }
 }
 
@@ -187,41 +158,9 @@ void bindToNetwork(Kavra& net) {
 // its own.
 void swapNetworks(Kavra& a, Kavra& b) {
   using std::swap;
-#if KAVRA_EDITION == 50
-  swap(a.MIN_ENABLEMENT, b.MIN_ENABLEMENT);
-  swap(a.INITIAL_ENABLEMENT, b.INITIAL_ENABLEMENT);
-  swap(a.DRIVE_ATTENUATION, b.DRIVE_ATTENUATION);
-  swap(a.ENABLEMENT_DECREASE_VELOCITY, b.ENABLEMENT_DECREASE_VELOCITY);
-  swap(a.ENABLEMENT_INCREASE_VELOCITY, b.ENABLEMENT_INCREASE_VELOCITY);
-  swap(a.FIRING_STRENGTH_LEARNING_DAMPER, b.FIRING_STRENGTH_LEARNING_DAMPER);
-  swap(a.UTILITY_ASYMPTOTE, b.UTILITY_ASYMPTOTE);
-  swap(a.RESIDUAL_RESPONSE_RANDOMNESS, b.RESIDUAL_RESPONSE_RANDOMNESS);
-#else
-  swap(a.MIN_ENABLEMENT, b.MIN_ENABLEMENT);
-  swap(a.INITIAL_ENABLEMENT, b.INITIAL_ENABLEMENT);
-  swap(a.DRIVE_ATTENUATION, b.DRIVE_ATTENUATION);
-  swap(a.FIRING_STRENGTH_LEARNING_DAMPER, b.FIRING_STRENGTH_LEARNING_DAMPER);
-  swap(a.LEARNING_DECREASE_VELOCITY, b.LEARNING_DECREASE_VELOCITY);
-  swap(a.LEARNING_INCREASE_VELOCITY, b.LEARNING_INCREASE_VELOCITY);
-  swap(a.RESPONSE_RANDOMNESS, b.RESPONSE_RANDOMNESS);
-  swap(a.UTILITY_ASYMPTOTE, b.UTILITY_ASYMPTOTE);
-#endif
-  swap(a.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL,
-       b.DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL);
-  swap(a.DEFAULT_NUM_EFFECT_EVENT_INTERVALS,
-       b.DEFAULT_NUM_EFFECT_EVENT_INTERVALS);
-  swap(a.MAX_MEDIATORS, b.MAX_MEDIATORS);
-  swap(a.MAX_MEDIATOR_LEVEL, b.MAX_MEDIATOR_LEVEL);
-  swap(a.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL,
-       b.MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL);
-  swap(a.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL,
-       b.MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL);
-#if KAVRA_EDITION != 50
-  swap(a.SENSOR_RESOLUTION, b.SENSOR_RESOLUTION);
-  swap(a.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL,
-       b.LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL);
-  swap(a.LEARN_RECEPTOR_GOAL_VALUE, b.LEARN_RECEPTOR_GOAL_VALUE);
-#endif
+#define KAVRA_SWAP_PARAMETER(type, name, value) swap(a.name, b.name);
+  KAVRA_PARAMETERS(KAVRA_SWAP_PARAMETER)
+#undef KAVRA_SWAP_PARAMETER
   swap(a.sensors, b.sensors);
   swap(a.numSensors, b.numSensors);
   swap(a.sensorModes, b.sensorModes);
@@ -230,9 +169,7 @@ void swapNetworks(Kavra& a, Kavra& b) {
   swap(a.numResponses, b.numResponses);
   swap(a.responsePotentials, b.responsePotentials);
   swap(a.responseOverride, b.responseOverride);
-#if KAVRA_EDITION != 50
   swap(a.responseOverridePotential, b.responseOverridePotential);
-#endif
   swap(a.numNeeds, b.numNeeds);
   swap(a.homeostats, b.homeostats);
   swap(a.effectEventIntervals, b.effectEventIntervals);
@@ -249,10 +186,8 @@ void swapNetworks(Kavra& a, Kavra& b) {
   swap(a.receptors, b.receptors);
   swap(a.motors, b.motors);
   swap(a.mediators, b.mediators);
-#if KAVRA_EDITION == 50
   swap(a.responseInhibitors, b.responseInhibitors);
   swap(a.responseRandomness, b.responseRandomness);
-#endif
   swap(a.neuronIndex, b.neuronIndex);
   bindToNetwork(a);
   bindToNetwork(b);
@@ -296,10 +231,10 @@ bool Kavra::save(FILE* fp) {
   out.check(randomizer.RAND_SAVE(fp));
   for (float v : sensors) out.Float(v);
   out.Int(response);
-#if KAVRA_EDITION == 50
-  out.Count(responseInhibitors.size());
-  for (int r : responseInhibitors) out.Int(r);
-#endif
+  if constexpr (edition::kResponseInhibitors) {
+    out.Count(responseInhibitors.size());
+    for (int r : responseInhibitors) out.Int(r);
+  }
   out.U64(eventClock);
 
   for (const std::vector<LearningEvent*>& list : learningEvents) {
@@ -310,9 +245,7 @@ bool Kavra::save(FILE* fp) {
       out.U64(event->begin);
       out.U64(event->end);
       out.Double(event->probability);
-#if KAVRA_EDITION != 50
-      out.Values(event->needs);
-#endif
+      if constexpr (edition::kLearnsGoalValues) out.Values(event->needs);
     }
   }
 

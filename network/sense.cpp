@@ -1,6 +1,6 @@
 // Sensing: sensor modes, masking, the receptor look-up in each mode's
 // search tree, the sense phase with its linking of receptors across modes,
-// the goal-value update rule, and the pattern callbacks of the trees.
+// and the pattern callbacks of the trees.
 #include <stdint.h>
 
 #include "common/fileio.h"
@@ -84,14 +84,14 @@ bool Kavra::SensorMode::isSubset(const std::vector<bool>& otherMask) const {
 
 int Kavra::addSensorMode(std::vector<bool>& mask, SENSOR resolution) {
   if (!receptors.empty()) return -1;
-#if KAVRA_EDITION != 50
-  for (size_t i = 0; i < sensorModes.size(); i++) {
-    if (sensorModes[i]->mask == mask &&
-        sensorModes[i]->resolution == resolution) {
-      return static_cast<int>(i);
+  if constexpr (edition::kMergesIdenticalModes) {
+    for (size_t i = 0; i < sensorModes.size(); i++) {
+      if (sensorModes[i]->mask == mask &&
+          sensorModes[i]->resolution == resolution) {
+        return static_cast<int>(i);
+      }
     }
   }
-#endif
   SensorMode* mode = new SensorMode();
   mode->mask = mask;
   mode->resolution = resolution;
@@ -123,14 +123,15 @@ int Kavra::addSensorMode(std::vector<bool>& mask, SENSOR resolution) {
 }
 
 int Kavra::addSensorMode(std::vector<bool>& mask) {
-#if KAVRA_EDITION == 50
-  return addSensorMode(mask, DEFAULT_SENSOR_RESOLUTION);
-#else
-  return addSensorMode(mask, SENSOR_RESOLUTION);
-#endif
+  return addSensorMode(mask, defaultModeResolution());
 }
 
-#if KAVRA_EDITION != 50
+void Kavra::addDefaultSensorMode() {
+  std::vector<bool> all(numSensors > 0 ? numSensors : 0, true);
+  addSensorMode(all);
+}
+
+#if KAVRA_EDITION != 50  // the binding's mode resolution
 bool Kavra::setSensorResolution(SENSOR resolution) {
   if (!receptors.empty()) return false;
   SENSOR_RESOLUTION = resolution;
@@ -141,13 +142,12 @@ bool Kavra::setSensorResolution(SENSOR resolution) {
 void Kavra::applySensorMode(std::vector<SENSOR>& sensors,
                             std::vector<SENSOR>& output,
                             SENSOR_MODE sensorMode) {
-#if KAVRA_EDITION != 50
-  if (sensorModes.empty()) {
-    KAVRA_ASSERT(sensorMode == 0);
-    std::vector<bool> all(numSensors > 0 ? numSensors : 0, true);
-    addSensorMode(all);
+  if constexpr (edition::kSensingAddsDefaultMode) {
+    if (sensorModes.empty()) {
+      KAVRA_ASSERT(sensorMode == 0);
+      addDefaultSensorMode();
+    }
   }
-#endif
   // A mode index that names no mode masks everything out.
   const SensorMode* mode = isSensorMode(sensorMode) ? sensorModes[sensorMode]
                                                     : NULL;
@@ -156,17 +156,13 @@ void Kavra::applySensorMode(std::vector<SENSOR>& sensors,
 
 void Kavra::applySensorMode(std::vector<SENSOR>& sensors,
                             SENSOR_MODE sensorMode) {
-#if KAVRA_EDITION == 50
-  if (sensorModes.empty() && sensorMode == 0) {
-    std::vector<bool> all(numSensors > 0 ? numSensors : 0, true);
-    addSensorMode(all);
+  // Where copying masks add no default mode, masking in place with mode 0
+  // does.
+  if (!edition::kSensingAddsDefaultMode && sensorModes.empty() &&
+      sensorMode == 0) {
+    addDefaultSensorMode();
   }
-  const SensorMode* mode = isSensorMode(sensorMode) ? sensorModes[sensorMode]
-                                                    : NULL;
-  maskSensors(mode, sensors, sensors);
-#else
   applySensorMode(sensors, sensors, sensorMode);
-#endif
 }
 
 Kavra::Receptor* Kavra::getCentroidReceptor(std::vector<SENSOR>& sensors,
@@ -210,18 +206,15 @@ void linkReceptors(const Kavra::SensorMode* mode, Kavra::Receptor* r,
 }  // namespace
 
 void Kavra::sense() {
-#if KAVRA_EDITION != 50
-  for (size_t i = 0; i < homeostats.size(); i++) homeostats[i]->sensorsUpdate();
-#endif
+  if constexpr (!edition::kGoalCheckAfterEachMode) {
+    for (size_t i = 0; i < homeostats.size(); i++) homeostats[i]->sensorsUpdate();
+  }
   for (size_t i = 0; i < receptors.size(); i++) {
     receptors[i]->firingStrength = 0.0;
   }
-#if KAVRA_EDITION != 50
-  if (sensorModes.empty()) {
-    std::vector<bool> all(numSensors > 0 ? numSensors : 0, true);
-    addSensorMode(all);
+  if constexpr (edition::kSensingAddsDefaultMode) {
+    if (sensorModes.empty()) addDefaultSensorMode();
   }
-#endif
 
   senseFound.clear();
   senseCreated.clear();
@@ -249,13 +242,12 @@ void Kavra::sense() {
       senseFound.push_back(r);
     }
     r->firingStrength = 1.0;
-#if KAVRA_EDITION == 50
-    for (size_t i = 0; i < homeostats.size(); i++) {
-      homeostats[i]->sensorsUpdate();
+    if constexpr (edition::kGoalCheckAfterEachMode) {
+      for (size_t i = 0; i < homeostats.size(); i++) {
+        homeostats[i]->sensorsUpdate();
+      }
     }
-#else
-    r->updateGoalValue();
-#endif
+    if constexpr (edition::kLearnsGoalValues) r->updateGoalValue();
   }
 }
 
@@ -275,45 +267,6 @@ float Kavra::Receptor::sensorDistance(const std::vector<SENSOR>* a,
 float Kavra::Receptor::centroidDistance(std::vector<SENSOR>& v) {
   return sensorDistance(&centroid, &v);
 }
-
-#if KAVRA_EDITION != 50
-void Kavra::GoalValue::update(const ValueSet& needs, const ValueSet& deltas) {
-  updateCount += 1;
-  double c = static_cast<double>(updateCount);
-  double down = kavra->LEARNING_DECREASE_VELOCITY;
-  double up = kavra->LEARNING_INCREASE_VELOCITY;
-  size_t n = values.values.size();
-  if (needs.values.size() < n) n = needs.values.size();
-  if (deltas.values.size() < n) n = deltas.values.size();
-  for (size_t i = 0; i < n; i++) {
-    double& g = values.values[i];
-    double need = needs.values[i];
-    double delta = deltas.values[i];
-    if (delta > 0.0 || (delta == 0.0 && need > 0.0)) {
-      g = g - (g / c) * down;
-    } else if (delta < 0.0) {
-      double t = delta + g;
-      if (need != 0.0 || t < 0.0) g = g + (-t / c) * up;
-    }
-  }
-}
-
-void Kavra::Receptor::updateGoalValue() {
-  if (!kavra->LEARN_RECEPTOR_GOAL_VALUE) return;
-  int n = kavra->numNeeds;
-  ValueSet& needs = kavra->goalNeeds;
-  ValueSet& deltas = kavra->goalDeltas;
-  needs.alloc(n);
-  deltas.alloc(n);
-  for (int i = 0; i < n && i < (int)kavra->homeostats.size(); i++) {
-    Homeostat* h = kavra->homeostats[i];
-    needs.values[i] = h->need;
-    deltas.values[i] = h->needDelta;
-    h->needDelta = 0.0;
-  }
-  goals.update(needs, deltas);
-}
-#endif
 
 float Kavra::Receptor::patternDistance(void* a, void* b) {
   return sensorDistance(static_cast<std::vector<SENSOR>*>(a),

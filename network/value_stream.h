@@ -40,6 +40,11 @@ class ValueWriter {
   void Bool(bool v) { check(myfwriteBool(&v, fp_) > 0); }
   // A count, then the values.
   void Values(const ValueSet& set) { check(set.save(fp_)); }
+  // The value as its type writes it (for tables of members of several types).
+  void Write(double v) { Double(v); }
+  void Write(float v) { Float(v); }
+  void Write(int32_t v) { Int(v); }
+  void Write(bool v) { Bool(v); }
 
  private:
   FILE* fp_;
@@ -98,6 +103,11 @@ class ValueReader {
     if (ok_ && myfreadBool(&v, fp_) != 1) ok_ = false;
     return ok_ && v;
   }
+  // The value as its type reads it (for tables of members of several types).
+  void Read(double* v) { *v = Double(); }
+  void Read(float* v) { *v = Float(); }
+  void Read(int32_t* v) { *v = Int(); }
+  void Read(bool* v) { *v = Bool(); }
   // A count that must equal `size`, then that many values, appended as
   // they are read.
   void Values(ValueSet* set, int size) {

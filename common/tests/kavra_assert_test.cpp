@@ -16,9 +16,15 @@ const char* checkedName(const char* p) {
   return p;
 }
 
+int checkedCount(int n) {
+  KAVRA_ASSERT_AS(n > 0, "numSensors > 0");
+  return n;
+}
+
 TEST(KavraAssertTest, PassingConditionHasNoEffect) {
   EXPECT_EQ(checkedDivide(6, 3), 2);
   EXPECT_STREQ(checkedName("x"), "x");
+  EXPECT_EQ(checkedCount(2), 2);
 }
 
 TEST(KavraAssertDeathTest, FailingConditionPrintsStandardMessageAndAborts) {
@@ -29,6 +35,12 @@ TEST(KavraAssertDeathTest, FailingConditionPrintsStandardMessageAndAborts) {
 
 TEST(KavraAssertDeathTest, NullIsReportedAsTheCompilerSpellsIt) {
   EXPECT_DEATH(checkedName(nullptr), "Assertion `p != __null' failed\\.");
+}
+
+TEST(KavraAssertDeathTest, GivenTextIsReportedInPlaceOfTheExpression) {
+  EXPECT_DEATH(checkedCount(0),
+               "kavra_assert_test.cpp:[0-9]+: int .*checkedCount\\(int\\): "
+               "Assertion `numSensors > 0' failed\\.");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Response inhibitors and the goal operation that also sets a periodic need,
-// in the world program's edition.
+// Response inhibitors and the goal operations of the world program's
+// edition, one of which also sets a periodic need.
 //
 // An inhibited response is never chosen by potential in the respond phase
 // (an override still wins). The list holds each response at most once, in
@@ -25,22 +25,30 @@ bool Kavra::inhibitResponse(RESPONSE response) {
 
 void Kavra::clearResponseInhibitors() { responseInhibitors.clear(); }
 
-// Adds the goal and sets the need's periodic need. A need index outside the
-// homeostats ends the process, as the edition's other goal operations do.
+// A need index outside the homeostats ends the process, as the edition's
+// other need operations do.
+void Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
+                    SENSOR_MODE sensorMode, RESPONSE response,
+                    NEED goalValue) {
+  homeostatAt(needIndex).addGoal(sensors, sensorMode, response, goalValue);
+}
+
+// Adds the goal and sets the need's periodic need.
 void Kavra::addGoal(int needIndex, std::vector<SENSOR>& sensors,
                     SENSOR_MODE sensorMode, RESPONSE response, NEED goalValue,
                     int frequency, NEED periodicNeed) {
-  if (needIndex < 0 || needIndex >= static_cast<int>(homeostats.size())) {
-    fprintf(stderr, "need index %d out of range\n", needIndex);
-    abort();
-  }
-  homeostats[needIndex]->addGoal(sensors, sensorMode, response, goalValue,
+  homeostatAt(needIndex).addGoal(sensors, sensorMode, response, goalValue,
                                  frequency, periodicNeed);
+}
+
+void Homeostat::addGoal(std::vector<SENSOR>& sensors, SENSOR_MODE sensorMode,
+                        RESPONSE response, NEED goalValue) {
+  putGoal(sensors, sensorMode, response, goalValue);
 }
 
 void Homeostat::addGoal(std::vector<SENSOR> sensors, SENSOR_MODE sensorMode,
                         RESPONSE response, NEED goalValue, int frequency,
                         NEED periodicNeed) {
-  addGoal(sensors, sensorMode, response, goalValue);
+  putGoal(sensors, sensorMode, response, goalValue);
   setPeriodicNeed(frequency, periodicNeed);
 }
