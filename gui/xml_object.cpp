@@ -1,5 +1,8 @@
 #include "gui/xml_object.h"
 
+#include <stdio.h>
+#include <string.h>
+
 #include <fstream>
 
 #include "gui/logger.h"
@@ -7,6 +10,85 @@
 #include "tinyxml.h"
 
 int XmlFileNesting::depth_ = 0;
+
+int xmlElementDepth(const char* text, size_t size) {
+  const char* p = text;
+  const char* end = text + size;
+  auto startsWith = [&](const char* s) {
+    size_t n = strlen(s);
+    return static_cast<size_t>(end - p) >= n && memcmp(p, s, n) == 0;
+  };
+  // Moves p past `terminator`, or to the end.
+  auto skipPast = [&](const char* terminator) {
+    size_t n = strlen(terminator);
+    while (p < end && !startsWith(terminator)) ++p;
+    p = p < end ? p + n : end;
+  };
+  int depth = 0, deepest = 0;
+  while (p < end) {
+    if (*p != '<') {
+      ++p;
+      continue;
+    }
+    if (startsWith("<!--")) {
+      skipPast("-->");
+    } else if (startsWith("<![CDATA[")) {
+      skipPast("]]>");
+    } else if (startsWith("<?") || startsWith("<!")) {
+      skipPast(">");
+    } else if (startsWith("</")) {
+      skipPast(">");
+      if (depth > 0) --depth;
+    } else {
+      // A start tag: quoted values may hold '>' and "/>".
+      ++p;
+      char quote = 0, last = 0;
+      while (p < end) {
+        char c = *p++;
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        }
+        last = c;
+      }
+      bool selfClosing = last == '/';
+      if (++depth > deepest) deepest = depth;
+      if (selfClosing) --depth;
+    }
+  }
+  return deepest;
+}
+
+bool parseXmlDocument(TiXmlDocument* document, const char* text, size_t size) {
+  if (xmlElementDepth(text, size) > kMaxXmlElementDepth) return false;
+  std::string normalised;
+  normalised.reserve(size);
+  for (size_t i = 0; i < size; ++i) {
+    if (text[i] == '\r') {
+      normalised += '\n';
+      if (i + 1 < size && text[i + 1] == '\n') ++i;
+    } else {
+      normalised += text[i];
+    }
+  }
+  document->Parse(normalised.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  return !document->Error();
+}
+
+bool loadXmlDocument(TiXmlDocument* document, const std::string& path) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::string text;
+  char buffer[8192];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  bool readAll = !ferror(f);
+  fclose(f);
+  return readAll && parseXmlDocument(document, text.data(), text.size());
+}
 
 XmlFileNesting::XmlFileNesting(const std::string& path) : entered_(depth_ < kMaxDepth) {
   if (entered_)
@@ -27,8 +109,8 @@ bool IOXMLObject::loadFromFile(const std::string& path) {
                                  "\" even with a look up");
   XmlFileNesting nesting(resolved);
   if (!nesting.enter()) return false;
-  TiXmlDocument document(resolved.c_str());
-  if (!document.LoadFile()) return Logger::writeErrorLog("Invalid XML file -> " + resolved);
+  TiXmlDocument document;
+  if (!loadXmlDocument(&document, resolved)) return Logger::writeErrorLog("Invalid XML file -> " + resolved);
   for (const TiXmlElement* e = document.FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
     if (e->ValueStr() == elementName_) return loadFromElement(e);
   return Logger::writeErrorLog("Need a <" + elementName_ + "> tag in the XML file");

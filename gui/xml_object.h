@@ -11,10 +11,27 @@
 #ifndef KAVRA_GUI_XML_OBJECT_H_
 #define KAVRA_GUI_XML_OBJECT_H_
 
+#include <stddef.h>
+
 #include <ostream>
 #include <string>
 
+class TiXmlDocument;
 class TiXmlElement;
+
+// Elements nested deeper than this are refused before parsing, so that no
+// document can exhaust the stack of the recursive parser.
+constexpr int kMaxXmlElementDepth = 200;
+
+// The deepest element nesting of an XML text (comments, declarations, CDATA
+// and quoted attribute values skipped); an unclosed tag counts as open.
+int xmlElementDepth(const char* text, size_t size);
+
+// Parses a whole file (line ends normalised as TinyXML's own file loading
+// does) or text into `document`; false for a file that cannot be read, text
+// nested too deeply or malformed XML.
+bool loadXmlDocument(TiXmlDocument* document, const std::string& path);
+bool parseXmlDocument(TiXmlDocument* document, const char* text, size_t size);
 
 // Counts the description files being loaded inside one another, process-wide.
 // Construct one around the load of a file; when enter() is false the file is

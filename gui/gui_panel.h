@@ -1,0 +1,85 @@
+// GUIPanel: the container widget.
+//
+// Owns an ordered list of children, builds them from the child elements of
+// its "Panel" element (the toolkit's widget factory), lays them out, passes
+// input to them, draws its cut-corner background and then its children (last
+// to first, open combo lists over everything), and finds widgets by callback
+// string. Radio buttons among its children exclude one another.
+//
+// Layouts, with interval (ix, iy):
+// - YAXIS / CEN_YAXIS: children stacked from iy down, ix from the left (or
+//   centred); the panel grows to the widest child + 2 ix and to the sum of
+//   the rows + (n + 1) iy. Its own width is a minimum.
+// - XAXIS: children side by side from ix, centred vertically; the panel grows
+//   to the sum of the widths + (n + 1) ix and the tallest + 2 iy.
+// - free (and GRID): children stay where their positions put them; the panel
+//   grows to enclose them with its clip size as margin.
+// After its layout a panel is moved back inside its parent when a negative
+// position or a pixel x pushed it out (keepInsideParent).
+//
+// Layout is run by markForUpdate(true): each run lays nested panels out once
+// (and again when a panel is moved back inside its parent).
+#ifndef KAVRA_GUI_GUI_PANEL_H_
+#define KAVRA_GUI_GUI_PANEL_H_
+
+#include <string>
+#include <vector>
+
+#include "gui/gui_clipped_rectangle.h"
+#include "gui/gui_rectangle.h"
+
+class GUIRadioButton;
+
+struct DepthEntry {
+  float depth = 0;
+  GUIRectangle* widget = nullptr;
+};
+
+class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
+ public:
+  enum Layout { FREE = 0, YAXIS = 1, CEN_YAXIS = 2, XAXIS = 3, GRID = 4 };
+  // Panels nested deeper than this inside one layout are refused.
+  static constexpr int kMaxPanelDepth = 32;
+
+  explicit GUIPanel(const std::string& callbackString = "");
+  ~GUIPanel() override;
+
+  void markForUpdate(bool update) override;
+  void handleMouse(MouseEvent& event, int action, bool keepFlags) override;
+  void handleKey(KeyEvent event, int action) override;
+  void render(float elapsed) override;
+  bool loadFromElement(const TiXmlElement* element) override;
+
+  // Resolves, parses and loads a layout file, then marks it for update.
+  virtual bool loadFromFile(const char* path);
+  virtual void radioChecked(GUIRadioButton* button);
+  virtual void collectByDepth(std::vector<DepthEntry>& entries);
+  // Takes ownership; false for NULL or a callback string already taken.
+  virtual bool addChild(GUIRectangle* child);
+  virtual void doLayout();
+  virtual void clearChildren();
+
+  GUIRectangle* findByCallbackString(const std::string& callbackString);
+  int countPanels();
+  void setInterval(int x, int y);  // each clamped to 0..2500
+  void setInterval(const Int2& i) { setInterval(i.x, i.y); }
+  const Int2& getInterval() const { return interval; }
+  void setLayout(int layout);  // 1..4 as given, anything else FREE
+  int getLayout() const { return layout; }
+  const std::vector<GUIRectangle*>& getChildren() const { return children; }
+
+ protected:
+  void layoutVertically();
+  void layoutHorizontally();
+  void layoutFreely();
+  // Moves the panel back inside its parent; true when it moved.
+  bool keepInsideParent();
+  // Builds one child from its element; false when it was refused.
+  bool addChildFromElement(const TiXmlElement* element);
+
+  std::vector<GUIRectangle*> children;
+  Int2 interval;
+  int layout;
+};
+
+#endif  // KAVRA_GUI_GUI_PANEL_H_
