@@ -1,0 +1,92 @@
+#include "gui/gui_frame.h"
+
+#include "gui/gui_check_box.h"
+#include "gui/tests/widget_test_support.h"
+
+namespace {
+
+class FrameTest : public guitest::WidgetTest {
+ protected:
+  bool load(const std::string& xml) {
+    guitest::writeFile(path("layout.xml"), xml);
+    return frame.loadFromFile(path("layout.xml").c_str());
+  }
+  GUIFrame frame;
+};
+
+TEST_F(FrameTest, Construction) {
+  EXPECT_EQ(frame.getCallbackString(), "GUI MAIN PANEL");
+  EXPECT_EQ(frame.getWidgetType(), PANEL);
+  EXPECT_EQ(frame.getListener(), nullptr);
+  EXPECT_EQ(frame.getUpdateCount(), 0);
+  EXPECT_TRUE(frame.getUpdate());
+  EXPECT_EQ(frame.getSkinTexture().getID(), 0u);
+  EXPECT_EQ(frame.findTexCoords(CHECK_BOX), nullptr);
+  frame.bindSkinTexture();  // no skin: nothing
+  EXPECT_TRUE(draw.commands.empty());
+}
+
+TEST_F(FrameTest, RootElementsFontsSkinAndDescriptors) {
+  ASSERT_TRUE(guitest::writeFontSheet(path("a.png")));
+  ASSERT_TRUE(guitest::writeFontSheet(path("b.png"), 32));
+  std::vector<unsigned char> skin(128 * 64 * 4, 90);
+  ASSERT_TRUE(guitest::writePngRgba(path("skin.png"), 128, 64, skin));
+  ASSERT_TRUE(load("<Panel callbackString='GUI MAIN PANEL'>"
+                   "<TexCoordsDesc xEnd='128' yEnd='128' type='SLIDER'/>"
+                   "<Font path='missing.png'/><Font path='" + path("a.png") + "'/><Font path='" + path("b.png") + "'/>"
+                   "<Texture path='" + path("skin.png") + "' mipmap='false'/>"
+                   "<TexCoordsDesc xStart='0' yStart='0' xEnd='32' yEnd='32' type='CHECK_BOX'/>"
+                   "<TexCoordsDesc xStart='64' yStart='32' xEnd='128' yEnd='64' type='CHECK_BOX'/>"
+                   "<TexCoordsDesc type='bogus'/>"
+                   "</Panel>"));
+  EXPECT_EQ(FontsManager::getFontCount(), 2);
+  EXPECT_EQ(FontsManager::getDefaultFont(), FontsManager::getFont(0));
+  EXPECT_EQ(FontsManager::getDefaultFont()->getPath(), path("a.png"));
+  EXPECT_NE(frame.getSkinTexture().getID(), 0u);
+  EXPECT_EQ(GUITexCoordDescriptor::getTextureWidth(), 128);
+  EXPECT_EQ(GUITexCoordDescriptor::getTextureHeight(), 64);
+  // The slider's came before the skin: measured against 256 x 256.
+  ASSERT_NE(frame.findTexCoords(SLIDER), nullptr);
+  EXPECT_EQ(frame.findTexCoords(SLIDER)->getTexCoords(), Float4(0, 0, 0.5f, 0.5f));
+  ASSERT_NE(frame.findTexCoords(CHECK_BOX), nullptr);
+  EXPECT_EQ(frame.findTexCoords(CHECK_BOX)->getTexCoords(), Float4(0.5f, 0.5f, 1, 1));
+  EXPECT_NE(frame.findTexCoords(UNDEFINED), nullptr);  // stored whatever the outcome
+  EXPECT_EQ(errorLines(), (std::vector<std::string>{"Can't load font file",
+                                                    "Unknow GUITexCoordDescriptor type -> bogus"}));
+  draw.clear();
+  frame.bindSkinTexture();
+  frame.unbindSkinTexture();
+  ASSERT_EQ(draw.ofKind(DrawCommand::BIND_TEXTURE).size(), 1u);
+  EXPECT_EQ(draw.ofKind(DrawCommand::BIND_TEXTURE)[0]->texture, &frame.getSkinTexture());
+  EXPECT_EQ(draw.ofKind(DrawCommand::UNBIND_TEXTURE).size(), 1u);
+
+  // Clearing releases the skin and forgets the descriptors.
+  frame.clearChildren();
+  EXPECT_EQ(frame.getSkinTexture().getID(), 0u);
+  EXPECT_EQ(frame.findTexCoords(CHECK_BOX), nullptr);
+}
+
+TEST_F(FrameTest, ARootOfAnotherNameLoadsNothing) {
+  EXPECT_FALSE(load("<Layout><Font path='x.png'/></Layout>"));
+  EXPECT_EQ(errorLines(), std::vector<std::string>{"Need a Panel node in the xml file"});
+  EXPECT_EQ(FontsManager::getFontCount(), 0);
+}
+
+TEST_F(FrameTest, EveryEventInsideReachesTheListenerFromTheFrame) {
+  guitest::RecordingListener listener;
+  frame.setListener(&listener);
+  ASSERT_TRUE(load("<Panel callbackString='GUI MAIN PANEL'><CheckBox name='box'><Position x='0.5' y='0.5'/>"
+                   "</CheckBox></Panel>"));
+  frame.setDimensions(300, 200);
+  frame.markForUpdate(true);
+  frame.render(0);
+  for (int action : {MOUSE_MOVED, MOUSE_PRESSED, MOUSE_DRAGGED, MOUSE_RELEASED}) {
+    MouseEvent e(1, 3, 190, 10, 8);
+    frame.handleMouse(e, action, false);
+  }
+  EXPECT_EQ(listener.count("GUI MAIN PANEL"), 4);
+  EXPECT_EQ(listener.count("box"), 0);
+  EXPECT_EQ(listener.reports[0].source, &frame);
+}
+
+}  // namespace
