@@ -133,7 +133,9 @@ TEST_F(ShippedLayoutTest, EveryControlIsFoundAndReportsItsClick) {
       if (r.cbs == c.cbs && r.clicked) clickedReport = true;
       // No other control hears the click.
       for (const Control& other : controls) {
-        if (other.cbs != std::string(c.cbs)) EXPECT_NE(r.cbs, other.cbs) << c.cbs;
+        if (other.cbs != std::string(c.cbs)) {
+          EXPECT_NE(r.cbs, other.cbs) << c.cbs;
+        }
       }
     }
     EXPECT_TRUE(clickedReport) << c.cbs;
