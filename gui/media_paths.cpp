@@ -12,15 +12,15 @@ std::vector<std::string> MediaPathManager::dataPaths;
 
 namespace {
 
-// True when `path` names a file that opens for reading (not a folder).
+// True when `path` names a regular file that opens for reading (not a
+// folder, a device or a pipe, which could block or be read without end).
 bool opensForReading(const std::string& path) {
-  if (path.empty()) return false;
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   FILE* f = fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
-  struct stat st;
-  bool regular = fstat(fileno(f), &st) == 0 && !S_ISDIR(st.st_mode);
   fclose(f);
-  return regular;
+  return true;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // A name resolves to itself when that file opens, else to the first
 // registered folder + name (no separator is inserted: folders end in "/")
 // that opens, in registration order, else to "". Only regular files count:
-// a folder of that name does not.
+// a folder or a device of that name does not.
 //
 // Static members only; one thread.
 #ifndef KAVRA_GUI_MEDIA_PATHS_H_

@@ -84,8 +84,8 @@ bool loadXmlDocument(TiXmlDocument* document, const std::string& path) {
   std::string text;
   char buffer[8192];
   size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  bool readAll = !ferror(f);
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() <= kMaxXmlFileSize) text.append(buffer, n);
+  bool readAll = !ferror(f) && text.size() <= kMaxXmlFileSize;
   fclose(f);
   return readAll && parseXmlDocument(document, text.data(), text.size());
 }

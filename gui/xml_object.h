@@ -22,14 +22,16 @@ class TiXmlElement;
 // Elements nested deeper than this are refused before parsing, so that no
 // document can exhaust the stack of the recursive parser.
 constexpr int kMaxXmlElementDepth = 200;
+// Larger files are refused rather than read into memory.
+constexpr size_t kMaxXmlFileSize = 16 << 20;
 
 // The deepest element nesting of an XML text (comments, declarations, CDATA
 // and quoted attribute values skipped); an unclosed tag counts as open.
 int xmlElementDepth(const char* text, size_t size);
 
 // Parses a whole file (line ends normalised as TinyXML's own file loading
-// does) or text into `document`; false for a file that cannot be read, text
-// nested too deeply or malformed XML.
+// does) or text into `document`; false for a file that cannot be read or is
+// larger than kMaxXmlFileSize, text nested too deeply or malformed XML.
 bool loadXmlDocument(TiXmlDocument* document, const std::string& path);
 bool parseXmlDocument(TiXmlDocument* document, const char* text, size_t size);
 
