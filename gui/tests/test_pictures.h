@@ -3,23 +3,16 @@
 #ifndef KAVRA_GUI_TESTS_TEST_PICTURES_H_
 #define KAVRA_GUI_TESTS_TEST_PICTURES_H_
 
-#include <png.h>
-#include <string.h>
-
 #include <string>
 #include <vector>
+
+#include "gui/tools/write_png.h"
 
 namespace guitest {
 
 // Writes tightly packed RGBA rows (top row first) as a PNG file.
 inline bool writePngRgba(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+  return writeRgbaPng(path.c_str(), width, height, rgba.data());
 }
 
 // The test sheet: 16-pixel cells; byte b (33..126 and 161..255) is inked in

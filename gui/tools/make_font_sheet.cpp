@@ -11,12 +11,13 @@
 // width).
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <vector>
+
+#include "gui/tools/write_png.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -62,15 +63,5 @@ int main(int argc, char** argv) {
   FT_Done_Face(face);
   FT_Done_FreeType(library);
 
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = side;
-  image.height = side;
-  image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, argv[2], 0, rgba.data(), 0, nullptr) == 0) {
-    fprintf(stderr, "cannot write %s: %s\n", argv[2], image.message);
-    return 1;
-  }
-  return 0;
+  return writeRgbaPng(argv[2], side, side, rgba.data()) ? 0 : 1;
 }

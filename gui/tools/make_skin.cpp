@@ -13,12 +13,13 @@
 // Shapes are sampled four times per pixel in each direction, so the edges
 // are smooth and the output is the same on every machine.
 #include <math.h>
-#include <png.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <functional>
 #include <vector>
+
+#include "gui/tools/write_png.h"
 
 namespace {
 
@@ -112,15 +113,5 @@ int main(int argc, char** argv) {
     return true;
   });
 
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, argv[1], 0, px.data(), 0, nullptr) == 0) {
-    fprintf(stderr, "cannot write %s: %s\n", argv[1], image.message);
-    return 1;
-  }
-  return 0;
+  return writeRgbaPng(argv[1], kWidth, kHeight, px.data()) ? 0 : 1;
 }
