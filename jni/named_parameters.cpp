@@ -81,10 +81,8 @@ int32_t createFromNamedParameters(JNIEnv* env, jobjectArray names,
 
   Kavra* kavra = new (std::nothrow) Kavra();
   KAVRA_ASSERT(kavra);
-  if (n <= 0) {
-    int numSensors = 0;
-    KAVRA_ASSERT(numSensors > 0);
-  }
+  // Without names no count is given: the sensors stay 0.
+  KAVRA_ASSERT_AS(n > 0, "numSensors > 0");
 
   jclass stringClass = env->FindClass("java/lang/String");
   jclass stringArrayClass = env->FindClass("[Ljava/lang/String;");

@@ -147,12 +147,9 @@ void SensorModeText::addTo(NamedCreation* creation) const {
 }
 
 void assertCounts(const NamedCreation& creation) {
-  int numSensors = creation.numSensors;
-  int numResponses = creation.numResponses;
-  int numNeeds = creation.numNeeds;
-  KAVRA_ASSERT(numSensors > 0);
-  KAVRA_ASSERT(numResponses >= 0);
-  KAVRA_ASSERT(numNeeds > 0);
+  KAVRA_ASSERT_AS(creation.numSensors > 0, "numSensors > 0");
+  KAVRA_ASSERT_AS(creation.numResponses >= 0, "numResponses >= 0");
+  KAVRA_ASSERT_AS(creation.numNeeds > 0, "numNeeds > 0");
 }
 
 bool buildNet(Kavra* kavra, const NamedCreation& creation) {

@@ -9,10 +9,9 @@
 // into storage that is already there instead of allocating.
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/negligible.h"
 
 namespace {
-
-const double kNone = 0.0001;  // propagation and improvement threshold
 
 typedef Kavra::MotiveAccum MotiveAccum;
 typedef Kavra::Neuron Neuron;
@@ -24,14 +23,6 @@ typedef Kavra::Notify Notify;
 MotiveAccum& workAt(Kavra* k, size_t depth) {
   while (k->driveWork.size() <= depth) k->driveWork.emplace_back();
   return k->driveWork[depth];
-}
-
-// Weight of a notify entry's mediator in n's drive weights, kept on the
-// entry by n's initDrive so that entries of weight 0 (n is the mediator's
-// cause or response) cost no visit to the mediator.
-double notifyWeight(Neuron* n, Notify* entry) {
-  (void)n;
-  return entry->driveWeight;
 }
 
 // The need reduction of n's work. Within the drive phase only accept and
@@ -54,7 +45,7 @@ bool accept(Neuron* n, MotiveAccum& accum) {
   double v = 0.0;
   if (n->motiveWorkValid) {
     v = accum.needReduction();
-    if (!(v >= kNone && v - heldReduction(n) > kNone)) return false;
+    if (!(v >= kNegligible && v - heldReduction(n) > kNegligible)) return false;
     known = true;
   } else {
     n->kavra->driveTouched.push_back(n);
@@ -116,7 +107,7 @@ void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
     for (int i = 0; i < 3; i++) {
       if (parts[i] == NULL) continue;
       double w = n->driveWeights.get(parts[i]);
-      if (w > kNone) {
+      if (w > kNegligible) {
         next.derive(accum, w * pass);
         driveAt(parts[i], next, depth + 1);
       }
@@ -131,8 +122,8 @@ void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
   }
   for (size_t i = 0; i < n->notifyList.size(); i++) {
     Notify* entry = n->notifyList[i];
-    double w = notifyWeight(n, entry);
-    if (w > kNone) {
+    double w = entry->driveWeight;
+    if (w > kNegligible) {
       next.derive(accum, w * pass);
       driveCauseAt(entry->mediator, next, depth + 1);
     }
@@ -150,15 +141,15 @@ void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth) {
   for (int i = 0; i < 2; i++) {
     if (parts[i] == NULL) continue;
     double w = m->driveWeights.get(parts[i]);
-    if (w > kNone) {
+    if (w > kNegligible) {
       next.derive(accum, w * pass);
       driveAt(parts[i], next, depth + 1);
     }
   }
   for (size_t i = 0; i < m->notifyList.size(); i++) {
     Notify* entry = m->notifyList[i];
-    double w = notifyWeight(m, entry);
-    if (w > kNone) {
+    double w = entry->driveWeight;
+    if (w > kNegligible) {
       next.derive(accum, w * pass);
       driveCauseAt(entry->mediator, next, depth + 1);
     }

@@ -4,10 +4,9 @@
 // an enabling whose time is up expires and lowers it.
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/negligible.h"
 
 namespace {
-
-const double kNone = 0.0001;  // values at or below count as none
 
 // Wait limit of a timer at a level. The tables may be resized from outside
 // after enablings were made; a timer the table no longer has waits 0
@@ -280,7 +279,7 @@ void Kavra::Mediator::updateEnablement(EVENT_OUTCOME outcome,
 
   std::vector<Enabling*>& re = responseEnablings.enablings;
   std::vector<Enabling*>& ee = effectEnablings.enablings;
-  if (E <= kNone) {
+  if (E <= kNegligible) {
     baseEnablement = N;
     for (size_t i = 0; i < re.size(); i++) re[i]->value = 0.0;
     for (size_t i = 0; i < ee.size(); i++) ee[i]->value = 0.0;

@@ -56,11 +56,12 @@ bool Homeostat::matches(Goal& goal, std::vector<SENSOR>& sensors,
 
 namespace {
 
+// Stands for every response in firstMatch.
+const int kAnyResponse = -2147483647 - 1;
+
 // Index of the first goal of mode m whose pattern lies within the mode's
 // resolution of the masked pattern p; -1 if none. With `response` other
 // than kAnyResponse, only goals of that response count.
-const int kAnyResponse = -2147483647 - 1;
-
 int firstMatch(Kavra* kavra, std::vector<Homeostat::Goal>& goals,
                std::vector<Kavra::SENSOR>& p, int m, int response) {
   if (!kavra->isSensorMode(m)) return -1;
@@ -211,12 +212,11 @@ bool Homeostat::removeGoal(int goalIndex) {
   return true;
 }
 
-void Homeostat::removeNeuron(void* neuron) {
+void Homeostat::removeNeuron(const Kavra::Neuron* neuron) {
   size_t kept = 0;
   for (size_t k = 0; k < goals.size(); k++) {
     Goal& g = goals[k];
-    if (static_cast<void*>(g.receptor) == neuron ||
-        static_cast<void*>(g.motor) == neuron) {
+    if (g.receptor == neuron || g.motor == neuron) {
       setGoalEntry(g.receptor, 0.0);
       if (g.response != NULL_RESPONSE) setGoalEntry(g.motor, 0.0);
     } else {

@@ -92,7 +92,7 @@ class Homeostat {
   bool removeGoal(int goalIndex);
 
   // Removes every goal whose receptor or motor is `neuron`.
-  void removeNeuron(void* neuron);
+  void removeNeuron(const Kavra::Neuron* neuron);
 
   // Sensory goal check (sense phase) and response goal check with the
   // periodic need (respond phase).
@@ -123,8 +123,8 @@ class Homeostat {
   // The entry of this need in a neuron's goal values (nothing for null).
   void setGoalEntry(Kavra::Neuron* neuron, NEED value);
   double getGoalEntry(Kavra::Neuron* neuron);
-  // Distance from the goal's pattern to `sensors` masked by the goal's
-  // mode; work is scratch storage.
+  // The goal's pattern lies within its mode's resolution of `sensors`
+  // masked by that mode; work is scratch storage.
   bool matches(Goal& goal, std::vector<SENSOR>& sensors,
                std::vector<SENSOR>& work);
   std::vector<SENSOR> work_;  // masking scratch, reused every cycle

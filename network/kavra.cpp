@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include "network/homeostat.h"
+#include "network/negligible.h"
 
 const char* KavraVersion = edition::kVersionBanner;
 
@@ -272,7 +273,7 @@ bool Kavra::auditDefaultEffectEventIntervals() {
     if ((int)row.size() != DEFAULT_NUM_EFFECT_EVENT_INTERVALS) return false;
     double sum = 0.0;
     for (size_t k = 0; k < row.size(); k++) sum += row[k];
-    if (fabs(sum - 1.0) > 0.0001) return false;
+    if (fabs(sum - 1.0) > kNegligible) return false;
   }
   return true;
 }

@@ -93,7 +93,9 @@ class Kavra {
     Mediator* mediator;
     EVENT_TYPE eventType;
     // Drive scratch, not network state: the weight with which motive flows
-    // from the list's owner to `mediator`, set by the owner's initDrive.
+    // from the list's owner to `mediator`, set by the owner's initDrive, so
+    // that entries of weight 0 (the owner is the mediator's cause or
+    // response) cost no visit to the mediator.
     double driveWeight;
 
     Notify() : mediator(NULL), eventType(CAUSE_EVENT), driveWeight(0.0) {}

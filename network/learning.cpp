@@ -8,10 +8,9 @@
 
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/negligible.h"
 
 namespace {
-
-const double kNone = 0.0001;  // values at or below count as none
 
 // A learning event for neuron n at the current clock.
 Kavra::LearningEvent* newEvent(Kavra* k, Kavra::Neuron* n) {
@@ -21,7 +20,7 @@ Kavra::LearningEvent* newEvent(Kavra* k, Kavra::Neuron* n) {
   e->begin = n->type == MEDIATOR ? static_cast<Kavra::Mediator*>(n)->causeBegin
                                  : k->eventClock;
   e->end = k->eventClock;
-  e->probability = e->firingStrength > kNone
+  e->probability = e->firingStrength > kNegligible
                        ? pow(e->firingStrength, k->FIRING_STRENGTH_LEARNING_DAMPER)
                        : 0.0;
   if constexpr (edition::kLearnsGoalValues) {
@@ -69,7 +68,7 @@ Kavra::LearningEvent* draw(Kavra* k, double& total) {
 // Age limit of an event in list `list`; an event whose limit the table
 // does not hold (the table resized from outside) is past its age.
 bool isExpired(Kavra* k, Kavra::LearningEvent* e, int list, int motorLevel) {
-  if (e->firingStrength <= kNone) return true;
+  if (e->firingStrength <= kNegligible) return true;
   int level = list;
   if (edition::kMotorEventsAgeAtResponseLevel && e->neuron != NULL &&
       e->neuron->type == MOTOR) {
@@ -102,12 +101,12 @@ void Kavra::learn() {
 
   if (!learningEvents.empty()) {
     for (size_t i = 0; i < receptors.size(); i++) {
-      if (receptors[i]->firingStrength > kNone) {
+      if (receptors[i]->firingStrength > kNegligible) {
         learningEvents[0].push_back(newEvent(this, receptors[i]));
       }
     }
     for (size_t i = 0; i < motors.size(); i++) {
-      if (motors[i]->firingStrength > kNone) {
+      if (motors[i]->firingStrength > kNegligible) {
         learningEvents[0].push_back(newEvent(this, motors[i]));
       }
     }
@@ -115,7 +114,7 @@ void Kavra::learn() {
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     Mediator* m = *it;
-    if (m->instinct || m->firingStrength <= kNone) continue;
+    if (m->instinct || m->firingStrength <= kNegligible) continue;
     size_t list = static_cast<size_t>(m->level + 1);
     if (m->level >= 0 && list < learningEvents.size()) {
       learningEvents[list].push_back(newEvent(this, m));
@@ -167,9 +166,11 @@ void Kavra::learn() {
   eventClock += 1;
 }
 
+namespace {
+
 // A mediator with these parts exists. Each one is on every part's notify
 // list, so the shortest list is searched.
-static bool hasMediator(Kavra::Neuron* cause, Kavra::Motor* response,
+bool hasMediator(Kavra::Neuron* cause, Kavra::Motor* response,
                         Kavra::Neuron* effect) {
   std::vector<Kavra::Notify*>* list = &cause->notifyList;
   if (effect->notifyList.size() < list->size()) list = &effect->notifyList;
@@ -187,7 +188,7 @@ static bool hasMediator(Kavra::Neuron* cause, Kavra::Motor* response,
 }
 
 // Takes a stand-in entry out of a notify list again.
-static void unwire(std::vector<Kavra::Notify*>& list, Kavra::Notify* entry) {
+void unwire(std::vector<Kavra::Notify*>& list, Kavra::Notify* entry) {
   for (size_t i = 0; i < list.size(); i++) {
     if (list[i] == entry) {
       list.erase(list.begin() + i);
@@ -196,12 +197,11 @@ static void unwire(std::vector<Kavra::Notify*>& list, Kavra::Notify* entry) {
   }
 }
 
-// A duplicate is made and at once deleted again. What that leaves behind
-// is the identifier it took and the order in which wiring it sorted its
-// parts' notify lists (deleting it takes its entries out without moving
-// the others); both are reproduced here with stand-in entries, so that
-// nothing is allocated for it.
-static void passDuplicate(Kavra* k, Kavra::Neuron* cause,
+// What a duplicate leaves behind that is made and at once deleted again,
+// without making it: the identifier counter advances by one, and each
+// part's notify list is ordered as wiring a new entry would order it (the
+// stand-in entry is then taken out without moving the others).
+void passDuplicate(Kavra* k, Kavra::Neuron* cause,
                           Kavra::Motor* response, Kavra::Neuron* effect) {
   Kavra::Notify asCause(NULL, Kavra::CAUSE_EVENT);
   Kavra::Notify asResponse(NULL, Kavra::RESPONSE_EVENT);
@@ -222,7 +222,7 @@ static void passDuplicate(Kavra* k, Kavra::Neuron* cause,
 
 // Wires a new mediator unless it duplicates another, and records it as
 // fired so that mediators above it can be built in turn.
-static void addLearnedMediator(Kavra* k, Kavra::Neuron* cause,
+void addLearnedMediator(Kavra* k, Kavra::Neuron* cause,
                                Kavra::Motor* response, Kavra::Neuron* effect,
                                ValueSet& needs, uint64_t causeBegin,
                                double firingStrength) {
@@ -243,9 +243,11 @@ static void addLearnedMediator(Kavra* k, Kavra::Neuron* cause,
   }
 }
 
+}  // namespace
+
 void Kavra::createMediator(LearningEvent* effectEvent) {
   LearningEvent* E = effectEvent;
-  if (E->firingStrength <= kNone || E->neuron == NULL) return;
+  if (E->firingStrength <= kNegligible || E->neuron == NULL) return;
 
   int L;
   bool R;
@@ -260,7 +262,7 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       std::vector<LearningEvent*>& list = learningEvents[L];
       for (size_t i = 0; i < list.size(); i++) {
         LearningEvent* c = list[i];
-        if (c->firingStrength <= kNone || c->neuron == NULL) continue;
+        if (c->firingStrength <= kNegligible || c->neuron == NULL) continue;
         if (c->neuron->type != MEDIATOR || c->end >= E->begin) continue;
         if ((static_cast<Mediator*>(c->neuron)->response != NULL) != R) continue;
         candidates.push_back(c);
@@ -273,7 +275,7 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       std::vector<LearningEvent*>& list = learningEvents[0];
       for (size_t i = 0; i < list.size(); i++) {
         LearningEvent* c = list[i];
-        if (c->firingStrength <= kNone || c->neuron == NULL) continue;
+        if (c->firingStrength <= kNegligible || c->neuron == NULL) continue;
         if (c->neuron->type == MOTOR || c->end >= E->begin) continue;
         candidates.push_back(c);
       }
@@ -307,7 +309,7 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       for (size_t i = 0; i < list.size(); i++) {
         LearningEvent* me = list[i];
         if (me->neuron == NULL || me->neuron->type != MOTOR) continue;
-        if (me->firingStrength <= kNone || me->end != C->end + 1) continue;
+        if (me->firingStrength <= kNegligible || me->end != C->end + 1) continue;
         motorsFired.push_back(me);
       }
       if (motorsFired.empty()) continue;
@@ -335,7 +337,7 @@ void Kavra::generalizeMediator(GeneralizationEvent* generalizationEvent) {
   std::vector<LearningEvent*>& list = learningEvents[0];
   for (size_t i = 0; i < list.size(); i++) {
     LearningEvent* d = list[i];
-    if (d->firingStrength <= kNone || d->neuron == NULL) continue;
+    if (d->firingStrength <= kNegligible || d->neuron == NULL) continue;
     if (d->neuron->type != RECEPTOR || d->end != eventClock) continue;
     bool isGeneral = false;
     for (size_t j = 0; j < general.size() && !isGeneral; j++) {

@@ -5,6 +5,7 @@
 
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/negligible.h"
 
 // ---- Enablings. ----
 
@@ -519,7 +520,7 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
       candidates.clear();
       candidates.push_back(m);
       v = x;
-    } else if (v - x <= 0.0001) {
+    } else if (v - x <= kNegligible) {
       candidates.push_back(m);
     }
   }
@@ -554,7 +555,7 @@ Kavra::Mediator* Kavra::getWorstMediator(
       candidates.push_back(m);
       places.push_back(it);
       v = x;
-    } else if (x - v <= 0.0001) {
+    } else if (x - v <= kNegligible) {
       candidates.push_back(m);
       places.push_back(it);
     }

@@ -5,10 +5,7 @@
 // program's edition has its own (world/variants/respond50.cpp).
 #include "network/homeostat.h"
 #include "network/kavra.h"
-
-namespace {
-const double kNone = 0.0001;  // values at or below count as none
-}  // namespace
+#include "network/negligible.h"
 
 void Kavra::respond() {
   const int n = (int)responsePotentials.size();
@@ -18,7 +15,7 @@ void Kavra::respond() {
     if (r >= 0 && r < n) responsePotentials[r] += motors[i]->motive;
   }
   for (int i = 0; i < n; i++) {
-    if (responsePotentials[i] <= kNone) {
+    if (responsePotentials[i] <= kNegligible) {
       responsePotentials[i] = randomizer.RAND_PROB() * RESPONSE_RANDOMNESS;
     }
   }
@@ -41,9 +38,8 @@ void Kavra::respond() {
   } else {
     // Roulette over the cumulative potentials.
     responseWeightTable.resize(n);
-    double* responseWeights = responseWeightTable.data();
-    KAVRA_ASSERT(responseWeights != NULL);
-    double* weights = responseWeights;
+    double* weights = responseWeightTable.data();
+    KAVRA_ASSERT_AS(weights != NULL, "responseWeights != __null");
     double sum = 0.0;
     for (int i = 0; i < n; i++) {
       sum += responsePotentials[i];

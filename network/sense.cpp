@@ -6,6 +6,7 @@
 #include "common/fileio.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/negligible.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void Kavra::sense() {
     float d = 0.0f;
     Receptor* r = getCentroidReceptor(senseWork, (SENSOR_MODE)m, d);
     bool isNew = false;
-    if (r == NULL || (d > mode->resolution && d > 0.0001f)) {
+    if (r == NULL || (d > mode->resolution && d > kNegligibleDistance)) {
       r = newReceptor(senseWork, (SENSOR_MODE)m);
       isNew = true;
     }

@@ -5,10 +5,7 @@
 // their response goals.
 #include "network/homeostat.h"
 #include "network/kavra.h"
-
-namespace {
-const double kNone = 0.0001;  // values at or below count as none
-}  // namespace
+#include "network/negligible.h"
 
 void Kavra::respond() {
   for (size_t i = 0; i < responsePotentials.size(); i++) {
@@ -31,7 +28,7 @@ void Kavra::respond() {
     }
     double sum = 0.0;
     for (size_t i = 0; i < n; i++) sum += responsePotentials[i];
-    if (sum > kNone) {
+    if (sum > kNegligible) {
       for (size_t i = 0; i < n; i++) responsePotentials[i] /= sum;
     }
   }
