@@ -25,6 +25,13 @@ bool GUIAlphaElement::loadFromElement(const TiXmlElement* element) {
   return GUIRectangle::loadFromElement(element);
 }
 
+void GUIAlphaElement::appendLayoutState(std::vector<int32_t>& state) const {
+  GUIRectangle::appendLayoutState(state);
+  state.push_back(label.getWidth());
+  state.push_back(label.getHeight());
+  state.push_back(label.getUpdate());
+}
+
 void GUIAlphaElement::setColor(float r, float g, float b) {
   color.set(colorComponent(r), colorComponent(g), colorComponent(b), unitComponent(color.w));
 }

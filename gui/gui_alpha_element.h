@@ -17,6 +17,7 @@ class GUIAlphaElement : public GUIRectangle {
   // alphaFadeScale, minAlpha, the children Color (r, g, b, a) and Text, then
   // the common attributes.
   bool loadFromElement(const TiXmlElement* element) override;
+  void appendLayoutState(std::vector<int32_t>& state) const override;  // with the label's size
 
   // r, g, b by the colour rule; the current alpha is kept (within 0..1).
   void setColor(float r, float g, float b);

@@ -1,5 +1,10 @@
 #include "gui/gui_font.h"
 
+#include <limits.h>
+#include <stdint.h>
+
+#include <algorithm>
+
 #include "gui/draw.h"
 #include "gui/image.h"
 #include "gui/logger.h"
@@ -91,7 +96,9 @@ bool GUIFontTexture::load(const std::string& path) {
 }
 
 Int2 GUIFontTexture::getStringDimensions(const std::string& text) const {
-  int widest = 0, line = 0, lines = 1;
+  // Summed in 64 bits and saturated: a long caption of wide glyphs cannot
+  // overflow.
+  int64_t widest = 0, line = 0, lines = 1;
   for (unsigned char c : text) {
     if (c == '\n') {
       ++lines;
@@ -101,12 +108,13 @@ Int2 GUIFontTexture::getStringDimensions(const std::string& text) const {
     line += charWidths[c];
     if (line > widest) widest = line;
   }
-  return Int2(widest, fontHeight * lines);
+  const int64_t height = lines * fontHeight;
+  return Int2(static_cast<int>(std::min<int64_t>(widest, INT_MAX)), static_cast<int>(std::min<int64_t>(height, INT_MAX)));
 }
 
 int GUIFontTexture::getMaxFittingLength(const std::string& text, int width) const {
   if (width <= 0 || text.empty() || texture.getID() == 0) return 0;
-  int sum = 0;
+  int64_t sum = 0;
   size_t i = 0;
   while (i < text.size() && sum < width) sum += charWidths[static_cast<unsigned char>(text[i++])];
   return static_cast<int>(sum < width ? i : i - 1);

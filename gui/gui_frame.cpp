@@ -6,7 +6,7 @@
 #include "gui/xml_attributes.h"
 #include "tinyxml.h"
 
-GUIFrame::GUIFrame() : GUIPanel("GUI MAIN PANEL"), listener(nullptr), skinTexture(glenum::TEXTURE_2D), updateCount(0) {
+GUIFrame::GUIFrame() : GUIPanel("GUI MAIN PANEL"), listener(nullptr), skinTexture(glenum::TEXTURE_2D), updateCount(0), stopWhenSettled(true), passesRun(0) {
   update = true;
 }
 
@@ -48,8 +48,22 @@ void GUIFrame::unbindSkinTexture() {
 }
 
 void GUIFrame::settle() {
-  for (; updateCount > 0; --updateCount)
+  if (updateCount == 0) return;
+  passesRun = 0;
+  if (stopWhenSettled) {
+    stateBefore.clear();
+    appendLayoutState(stateBefore);
+  }
+  while (updateCount > 0) {
     for (GUIRectangle* child : children) child->markForUpdate(true);
+    --updateCount;
+    ++passesRun;
+    if (updateCount == 0 || !stopWhenSettled) continue;
+    stateAfter.clear();
+    appendLayoutState(stateAfter);
+    if (stateAfter == stateBefore) updateCount = 0;
+    stateBefore.swap(stateAfter);
+  }
 }
 
 void GUIFrame::render(float elapsed) {

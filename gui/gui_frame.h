@@ -22,7 +22,7 @@
 // descriptors after it; "TexCoordsDesc": one rectangle per widget type, a
 // later one replacing an earlier one), and turns one markForUpdate(true) into
 // countPanels() + 1 layout passes over the tree, run at the next render (or
-// settle). Every mouse event inside reaches the listener with the frame
+// settle) until one changes nothing. Every mouse event inside reaches the listener with the frame
 // itself as source too ("GUI MAIN PANEL" when the layout names it so).
 #ifndef KAVRA_GUI_GUI_FRAME_H_
 #define KAVRA_GUI_GUI_FRAME_H_
@@ -51,7 +51,12 @@ class GUIFrame : public GUIPanel {
   void setListener(GUIEventListener* l) { listener = l; }
   void putTexCoords(const GUITexCoordDescriptor& descriptor);
   // Runs the pending layout passes: the part of render that needs no drawing.
+  // A pass that leaves the tree's layout state as it found it ends the
+  // burst: the passes after it would change nothing.
   void settle();
+  // Off: every scheduled pass runs (for comparing results).
+  void setStopWhenSettled(bool stop) { stopWhenSettled = stop; }
+  int getPassesRun() const { return passesRun; }  // by the last settle that had any
   int getUpdateCount() const { return updateCount; }
   Texture& getSkinTexture() { return skinTexture; }
 
@@ -60,6 +65,9 @@ class GUIFrame : public GUIPanel {
   std::vector<GUITexCoordDescriptor> texCoords;
   Texture skinTexture;
   int updateCount;
+  bool stopWhenSettled;
+  int passesRun;
+  std::vector<int32_t> stateBefore, stateAfter;
 };
 
 #endif  // KAVRA_GUI_GUI_FRAME_H_

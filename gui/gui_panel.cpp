@@ -98,6 +98,11 @@ void GUIPanel::collectByDepth(std::vector<DepthEntry>& entries) {
   entries.push_back(self);
 }
 
+void GUIPanel::appendLayoutState(std::vector<int32_t>& state) const {
+  GUIRectangle::appendLayoutState(state);
+  for (const GUIRectangle* c : children) c->appendLayoutState(state);
+}
+
 void GUIPanel::handleMouse(MouseEvent& event, int action, bool keepFlags) {
   if (!visible || !active) return;
   GUIRectangle::handleMouse(event, action, keepFlags);

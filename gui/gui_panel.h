@@ -49,6 +49,7 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   void handleKey(KeyEvent event, int action) override;
   void render(float elapsed) override;
   bool loadFromElement(const TiXmlElement* element) override;
+  void appendLayoutState(std::vector<int32_t>& state) const override;  // and the children's
 
   // Resolves, parses and loads a layout file, then marks it for update.
   virtual bool loadFromFile(const char* path);

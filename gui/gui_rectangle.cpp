@@ -1,6 +1,7 @@
 #include "gui/gui_rectangle.h"
 
 #include <math.h>
+#include <string.h>
 
 #include "gui/logger.h"
 #include "gui/xml_attributes.h"
@@ -11,7 +12,7 @@ namespace {
 // Far outside any window, and small enough that sums of a few never overflow.
 const double kPixelLimit = 1 << 28;
 
-float clampDimension(float v) { return v < 0.01f ? 0.01f : v > 2048 ? 2048 : v; }
+float clampDimension(float v) { return !(v >= 0.01f) ? 0.01f : v > 2048 ? 2048 : v; }
 
 }  // namespace
 
@@ -172,6 +173,18 @@ void GUIRectangle::setPixelDimensions(float width, float height) {
   dimensions.set(width, height);
   pixelDimensions = true;
   update = true;
+}
+
+void GUIRectangle::appendLayoutState(std::vector<int32_t>& state) const {
+  auto bits = [](float f) {
+    int32_t i;
+    memcpy(&i, &f, sizeof i);
+    return i;
+  };
+  const int32_t flags = update | pixelPosition << 1 | pixelDimensions << 2;
+  const int32_t fields[] = {windowBounds.x1, windowBounds.y1, windowBounds.x2, windowBounds.y2, bits(position.x),
+                            bits(position.y),  bits(dimensions.x), bits(dimensions.y), anchor, z, flags};
+  state.insert(state.end(), fields, fields + sizeof fields / sizeof fields[0]);
 }
 
 bool GUIRectangle::loadFromElement(const TiXmlElement* element) {

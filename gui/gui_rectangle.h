@@ -18,7 +18,10 @@
 #ifndef KAVRA_GUI_GUI_RECTANGLE_H_
 #define KAVRA_GUI_GUI_RECTANGLE_H_
 
+#include <stdint.h>
+
 #include <string>
+#include <vector>
 
 #include "gui/gui_events.h"
 #include "gui/tuples.h"
@@ -62,6 +65,10 @@ class GUIRectangle {
   // active, Position and Dimensions. Subclasses read their own first, then
   // call this.
   virtual bool loadFromElement(const TiXmlElement* element);
+  // Appends the state a layout pass reads and writes (rectangle, position,
+  // dimensions, anchor, flags, depth), of this widget and everything it
+  // contains: two passes that leave it equal have settled the tree.
+  virtual void appendLayoutState(std::vector<int32_t>& state) const;
 
   void setCallbackString(const std::string& s) { callbackString = s; }
   const std::string& getCallbackString() const { return callbackString; }

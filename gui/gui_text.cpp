@@ -1,6 +1,7 @@
 #include "gui/gui_text.h"
 
 #include "gui/gui_font.h"
+#include "gui/gui_rectangle.h"
 #include "gui/logger.h"
 #include "gui/xml_attributes.h"
 #include "tinyxml.h"
@@ -75,9 +76,9 @@ void GUIText::computeDimensions() {
   GUIFontTexture& texture = f->getFontTexture();
   if (!string.empty()) {
     Int2 d = texture.getStringDimensions(string);
-    size.set(static_cast<int>(d.x * wScale), static_cast<int>(d.y * hScale));
+    size.set(truncPixel(static_cast<double>(d.x) * wScale), truncPixel(static_cast<double>(d.y) * hScale));
   } else {
-    size.y = static_cast<int>(texture.getFontHeight() * hScale);
+    size.y = truncPixel(static_cast<double>(texture.getFontHeight()) * hScale);
   }
   update = false;
 }

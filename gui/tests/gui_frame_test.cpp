@@ -1,5 +1,7 @@
 #include "gui/gui_frame.h"
 
+#include <random>
+
 #include "gui/gui_check_box.h"
 #include "gui/tests/widget_test_support.h"
 
@@ -87,6 +89,70 @@ TEST_F(FrameTest, EveryEventInsideReachesTheListenerFromTheFrame) {
   EXPECT_EQ(listener.count("GUI MAIN PANEL"), 4);
   EXPECT_EQ(listener.count("box"), 0);
   EXPECT_EQ(listener.reports[0].source, &frame);
+}
+
+}  // namespace
+
+namespace {
+
+// A random layout: nested panels of every layout kind holding labels,
+// buttons, check boxes and separators at fractions, pixels and negative
+// positions with every anchor.
+std::string randomLayout(std::mt19937& rng, int depth, int* names) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % n); };
+  auto position = [&]() {
+    const char* values[] = {"0", "0.5", "1", "3", "17", "-4", "-30", "0.25"};
+    return std::string("<Position x='") + values[pick(8)] + "' y='" + values[pick(8)] + "'/>";
+  };
+  const char* anchors[] = {"CENTER", "CORNERLU", "CORNERRU", "CORNERLD", "CORNERRD"};
+  const char* layouts[] = {"YAXIS", "CEN_YAXIS", "XAXIS", "GRID", "FREE"};
+  std::string xml = "<Panel name='n" + std::to_string((*names)++) + "' layout='" + layouts[pick(5)] +
+                    "' anchorPoint='" + anchors[pick(5)] + "' clipSize='" + std::to_string(pick(8)) + "'>" +
+                    position() + "<Interval x='" + std::to_string(pick(6)) + "' y='" + std::to_string(pick(6)) + "'/>";
+  const int children = 1 + pick(4);
+  for (int i = 0; i < children; ++i) {
+    const std::string name = "n" + std::to_string((*names)++);
+    const std::string anchor = std::string(" anchorPoint='") + anchors[pick(5)] + "'";
+    switch (depth > 0 ? pick(5) : pick(4)) {
+      case 0: xml += "<Label name='" + name + "'" + anchor + "><Text string='Label " + name + "'/>" + position() + "</Label>"; break;
+      case 1: xml += "<Button name='" + name + "'" + anchor + "><Text string='Go'/>" + position() + "</Button>"; break;
+      case 2: xml += "<CheckBox name='" + name + "'" + anchor + "><Text string='Box'/>" + position() + "</CheckBox>"; break;
+      case 3: xml += "<Separator ratio='0.5'/>"; break;
+      default: xml += randomLayout(rng, depth - 1, names); break;
+    }
+  }
+  return xml + "</Panel>";
+}
+
+TEST_F(FrameTest, StoppingAtTheFirstPassThatChangesNothingKeepsTheResults) {
+  ASSERT_GE(addTestFont(), 0);
+  std::mt19937 rng(20240611);
+  int stoppedEarly = 0;
+  for (int round = 0; round < 60; ++round) {
+    int names = 0;
+    const std::string xml = "<Panel name='GUI MAIN PANEL'>" + randomLayout(rng, 3, &names) +
+                            randomLayout(rng, 2, &names) + "</Panel>";
+    std::unique_ptr<TiXmlDocument> doc = guitest::parseXml(xml);
+    GUIFrame all, stopped;
+    all.setStopWhenSettled(false);
+    ASSERT_TRUE(all.loadFromElement(doc->FirstChildElement()));
+    ASSERT_TRUE(stopped.loadFromElement(doc->FirstChildElement()));
+    for (Float2 size : {Float2(400, 75), Float2(640, 480), Float2(123, 45)}) {
+      for (GUIFrame* f : {&all, &stopped}) {
+        f->setDimensions(size);
+        f->markForUpdate(true);
+        f->settle();
+      }
+      std::vector<int32_t> a, b;
+      all.appendLayoutState(a);
+      stopped.appendLayoutState(b);
+      EXPECT_EQ(a, b) << xml;
+      EXPECT_EQ(all.getPassesRun(), all.countPanels() + 1);
+      stoppedEarly += stopped.getPassesRun() < all.getPassesRun();
+    }
+    Logger::pendingLines.clear();
+  }
+  EXPECT_GT(stoppedEarly, 0);
 }
 
 }  // namespace
