@@ -354,3 +354,43 @@ TEST_F(PanelTest, DepthCollection) {
 }
 
 }  // namespace
+
+namespace {
+
+int layoutsRun = 0;
+class CountingPanel : public GUIPanel {
+ public:
+  explicit CountingPanel(const std::string& name) : GUIPanel(name) {}
+  void doLayout() override {
+    if (update) ++layoutsRun;
+    GUIPanel::doLayout();
+  }
+};
+
+TEST_F(PanelTest, NestedFreePanelsAreLaidOutOncePerLevel) {
+  GUIPanel* outer = &frame;
+  std::vector<Block*> blocks;
+  for (int d = 0; d < 6; ++d) {
+    CountingPanel* p = new CountingPanel("p" + std::to_string(d));
+    p->setAnchorPoint(CORNERLU);
+    p->setPosition(8, 8);
+    p->setDimensions(20, 20);
+    Block* b = new Block("b", 4, 4);
+    b->setAnchorPoint(CORNERLU);
+    b->setPosition(6, 6);  // inside the clip margin: no level grows or moves
+    p->addChild(b);
+    blocks.push_back(b);
+    outer->addChild(p);
+    outer = p;
+  }
+  frame.setStopWhenSettled(false);
+  frame.markForUpdate(true);
+  const int passes = frame.getUpdateCount();
+  layoutsRun = 0;
+  frame.settle();
+  EXPECT_EQ(layoutsRun, 6 * passes);
+  // Each level sits 8 pixels into the one around it.
+  for (int d = 0; d < 6; ++d) EXPECT_EQ(blocks[d]->getBounds().x1, 8 * (d + 1) + 6) << d;
+}
+
+}  // namespace
