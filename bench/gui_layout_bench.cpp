@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/counting_new.h"
 #include "benchmark/benchmark.h"
 #include "gui/gui_font.h"
 #include "gui/gui_frame.h"
@@ -24,28 +25,7 @@
 #include "gui/tests/fake_gpu_textures.h"
 #include "tinyxml.h"
 
-namespace {
-size_t allocations = 0;
-}
-
-void* operator new(size_t size) {
-  allocations++;
-  void* p = malloc(size == 0 ? 1 : size);
-  if (p == NULL) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  allocations++;
-  return malloc(size == 0 ? 1 : size);
-}
-void* operator new[](size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete[](void* p, size_t) noexcept { free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
+using benchalloc::allocations;
 
 namespace {
 
@@ -184,7 +164,7 @@ void BM_DrawSettledControlPanel(benchmark::State& state) {
   frame.markForUpdate(true);
   frame.render(0.016f);
   frame.render(0.016f);
-  const size_t before = allocations;
+  const long long before = allocations;
   for (auto _ : state) frame.render(0.016f);
   const double perFrame = static_cast<double>(allocations - before) / state.iterations();
   state.counters["allocs_per_frame"] = perFrame;

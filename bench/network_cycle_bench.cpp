@@ -37,37 +37,11 @@
 #include <vector>
 
 #include "bench/scenario_record.h"
+#include "bench/counting_new.h"
 #include "bench/sim_env.h"
 #include "network/kavra.h"
 
-namespace {
-
-long long allocations = 0;
-
-}  // namespace
-
-// Every form of new and delete goes through these, so that allocations are
-// counted and memory always returns the way it came.
-void* operator new(size_t size) {
-  allocations++;
-  void* p = malloc(size == 0 ? 1 : size);
-  if (p == NULL) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  allocations++;
-  return malloc(size == 0 ? 1 : size);
-}
-void* operator new[](size_t size, const std::nothrow_t& t) noexcept {
-  return operator new(size, t);
-}
-void operator delete(void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete[](void* p, size_t) noexcept { free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
+using benchalloc::allocations;
 
 namespace {
 
