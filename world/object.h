@@ -6,7 +6,19 @@
 
 #include <stdio.h>
 
+#include <functional>
+
 #include "world/pose.h"
+
+// One record file by path, as text: `read` reads the record from the opened
+// file; `write` writes it, and the file is replaced only once it is written
+// whole. When the file cannot be opened or the record is not read or
+// written whole, "Cannot load <what> from file <path>" or "Cannot save
+// <what> to file <path>" goes to standard error and false is returned.
+bool loadRecordFile(const char* path, const char* what,
+                    const std::function<bool(FILE*)>& read);
+bool saveRecordFile(const char* path, const char* what,
+                    const std::function<bool(FILE*)>& write);
 
 class WorldObject {
  public:
@@ -50,11 +62,13 @@ class WorldObject {
   // The Pose record; load leaves the pose unchanged when it fails.
   bool load(FILE* fp) { return pose.load(fp); }
   bool save(FILE* fp) const { return pose.save(fp); }
-  // By path, as text; a save replaces the file only once it is written
-  // whole. On failure "Cannot load object from file %s" or "Cannot save
-  // object to file %s" goes to standard error and false is returned.
-  bool load(const char* path);
-  bool save(const char* path) const;
+  // By path, through loadRecordFile and saveRecordFile ("object").
+  bool load(const char* path) {
+    return loadRecordFile(path, "object", [this](FILE* fp) { return load(fp); });
+  }
+  bool save(const char* path) const {
+    return saveRecordFile(path, "object", [this](FILE* fp) { return save(fp); });
+  }
 };
 
 #endif  // KAVRA_WORLD_OBJECT_H_

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
 
 #include "common/tests/temp_dir.h"
 #include "world/object.h"
+#include "world/tests/record_text.h"
+#include "world/tests/value_text.h"
 
 namespace {
 
@@ -20,37 +21,6 @@ void expectVec(const float v[3], float x, float y, float z, float eps = kEps) {
   EXPECT_NEAR(v[0], x, eps);
   EXPECT_NEAR(v[1], y, eps);
   EXPECT_NEAR(v[2], z, eps);
-}
-
-std::string saveToString(const Pose& pose) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  EXPECT_TRUE(pose.save(fp));
-  fclose(fp);
-  std::string text(buf, len);
-  free(buf);
-  return text;
-}
-
-bool loadFromString(Pose& pose, const std::string& text) {
-  FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  if (text.empty()) fp = fopen("/dev/null", "r");
-  const bool ok = pose.load(fp);
-  fclose(fp);
-  return ok;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
 }
 
 TEST(Pose, ResetGivesTheIdentityAtTheOrigin) {
@@ -198,7 +168,7 @@ TEST(Pose, WorldToLocalRefusesAZeroScale) {
 
 TEST(Pose, RecordIsThirteenLines) {
   Pose pose;
-  const std::vector<std::string> reset = lines(saveToString(pose));
+  const std::vector<std::string> reset = textLines(recordText(pose));
   ASSERT_EQ(reset.size(), 13u);
   EXPECT_EQ(reset[6], "1.000000");   // scale
   EXPECT_EQ(reset[11], "1.000000");  // quaternion w
@@ -207,8 +177,8 @@ TEST(Pose, RecordIsThirteenLines) {
   EXPECT_EQ(reset[12], "9");
 
   pose.init(10, 200, -15, 0.5f, 0, 0, 0.125f, -2, 3.5f, 1, 0.25f);
-  const std::string text = saveToString(pose);
-  const std::vector<std::string> l = lines(text);
+  const std::string text = recordText(pose);
+  const std::vector<std::string> l = textLines(text);
   ASSERT_EQ(l.size(), 13u);
   EXPECT_EQ(l[0], "0.500000");
   EXPECT_EQ(l[3], "0.125000");
@@ -216,8 +186,8 @@ TEST(Pose, RecordIsThirteenLines) {
   EXPECT_EQ(l[7], "0.250000");
 
   Pose loaded;
-  ASSERT_TRUE(loadFromString(loaded, text));
-  EXPECT_EQ(saveToString(loaded), text);
+  ASSERT_TRUE(loadsRecord(loaded, text));
+  EXPECT_EQ(recordText(loaded), text);
   EXPECT_EQ(loaded.pitchRate, 0.5f);
   EXPECT_EQ(loaded.z, 3.5f);
   // The rotation is rebuilt from the loaded orientation.
@@ -230,15 +200,10 @@ TEST(Pose, RecordIsThirteenLines) {
 TEST(Pose, DamagedRecordsAreRefusedAndLeaveThePose) {
   Pose source;
   source.init(0, 30, 0, 0, 0, 0, 1, 2, 3, 1, 0);
-  const std::vector<std::string> good = lines(saveToString(source));
-  auto join = [](const std::vector<std::string>& l) {
-    std::string s;
-    for (const std::string& x : l) s += x + "\n";
-    return s;
-  };
+  const std::vector<std::string> good = textLines(recordText(source));
   std::vector<std::string> damaged;
   for (size_t n = 0; n < good.size(); n++) {  // every truncation
-    damaged.push_back(join(std::vector<std::string>(good.begin(), good.begin() + n)));
+    damaged.push_back(joinLines(std::vector<std::string>(good.begin(), good.begin() + n)));
   }
   const struct {
     int line;
@@ -251,20 +216,20 @@ TEST(Pose, DamagedRecordsAreRefusedAndLeaveThePose) {
   for (const auto& r : replacements) {
     std::vector<std::string> l = good;
     l[r.line] = r.value;
-    damaged.push_back(join(l));
+    damaged.push_back(joinLines(l));
   }
   {
     std::vector<std::string> l = good;  // a zero quaternion
     l[8] = l[9] = l[10] = l[11] = "0";
-    damaged.push_back(join(l));
+    damaged.push_back(joinLines(l));
   }
   Pose target;
   target.init(5, 6, 7, 0, 0, 0, 9, 9, 9, 1, 0);
-  const std::string before = saveToString(target);
+  const std::string before = recordText(target);
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(loadFromString(target, text));
-    EXPECT_EQ(saveToString(target), before);
+    EXPECT_FALSE(loadsRecord(target, text));
+    EXPECT_EQ(recordText(target), before);
   }
 }
 
@@ -272,14 +237,14 @@ TEST(Pose, TurningACloneLeavesTheOriginal) {
   Pose pose;
   pose.setYaw(30);
   pose.x = 4;
-  const std::string before = saveToString(pose);
+  const std::string before = recordText(pose);
   Pose copy = pose.clone();
   EXPECT_EQ(copy.orientation.compositionCount, 0);
   EXPECT_EQ(copy.orientation.y, pose.orientation.y);
   EXPECT_EQ(copy.x, 4);
   copy.setYaw(120);
   copy.x = 1;
-  EXPECT_EQ(saveToString(pose), before);
+  EXPECT_EQ(recordText(pose), before);
 }
 
 TEST(WorldObject, SetPoseCopiesAnglesPositionAndRates) {
@@ -305,7 +270,7 @@ TEST(WorldObject, PathFormsSaveAndLoad) {
   ASSERT_TRUE(a.save(path.c_str()));
   WorldObject b;
   ASSERT_TRUE(b.load(path.c_str()));
-  EXPECT_EQ(saveToString(b.pose), saveToString(a.pose));
+  EXPECT_EQ(recordText(b.pose), recordText(a.pose));
   testing::internal::CaptureStderr();
   EXPECT_FALSE(b.load(dir.file("missing.txt").c_str()));
   EXPECT_FALSE(a.save(dir.file("no/such/folder.txt").c_str()));

@@ -10,19 +10,16 @@
 #include <vector>
 
 #include "world/jozz_state.h"
+#include "world/tests/terrain_shapes.h"
 
 namespace {
 
-const float kBlock = 0.05f;
+const float kBlock = kTestBlock;
 
 // The world's block terrain of one dimension.
 std::unique_ptr<Terrain> worldTerrain(kavra_ulong seed, int dim, int extraRamps = 0) {
   return std::unique_ptr<Terrain>(new Terrain(seed, dim, dim, 5, 2, std::max(2, dim / 2),
                                               10, extraRamps, kBlock));
-}
-
-std::unique_ptr<Terrain> flatTerrain(int width, int depth) {
-  return std::unique_ptr<Terrain>(new Terrain(1, width, depth, 0, 0, 0, 0, 0, kBlock));
 }
 
 std::string mapOf(const Terrain& t) {
@@ -42,17 +39,6 @@ float heightAt(const Terrain& t, float x, float z, Vector3* normal = nullptr) {
   t.getHeight(x, z, h, n);
   if (normal != nullptr) *normal = n;
   return h;
-}
-
-// Sets the heights of a hand-made grid, then places one ramp and rebuilds.
-void shapeRamp(Terrain& t, const std::vector<std::vector<int>>& heights, int xi, int xj,
-               int yi, int yj) {
-  for (int i = 0; i < t.width; i++) {
-    for (int j = 0; j < t.depth; j++) t.cells[i][j].height = heights[j][i];
-  }
-  t.placeRamp(xi, xj, yi, yj);
-  t.labelRegions();
-  t.build();
 }
 
 TEST(Terrain, WithoutPlatformsItIsFlat) {
@@ -142,7 +128,7 @@ TEST(Terrain, RampsInEveryDirection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     std::unique_ptr<Terrain> t = flatTerrain(c.width, c.depth);
-    shapeRamp(*t, c.heights, c.xi, c.xj, c.yi, c.yj);
+    shapeTerrain(*t, c.heights, c.xi, c.xj, c.yi, c.yj);
     EXPECT_EQ(t->cells[c.xi][c.xj].rampDirection, c.direction);
     EXPECT_EQ(t->cells[c.yi][c.yj].rampDirection, c.direction);
     const int lowerI = c.xi + c.yi - c.upperI, lowerJ = c.xj + c.yj - c.upperJ;
@@ -245,7 +231,7 @@ TEST(Terrain, AnUnjoinablePlatformIsUndoneWithTheRampsItRemoved) {
   // Two levels joined by a ramp; then a 1 x 1 platform of another height,
   // which no ramp can ever reach (a ramp needs two cells of each region).
   std::unique_ptr<Terrain> t(new Terrain(1, 6, 3, 5, 1, 1, 0, 0, kBlock));
-  shapeRamp(*t, {{1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0}}, 2, 1, 3, 1);
+  shapeTerrain(*t, {{1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0}}, 2, 1, 3, 1);
   t->labelGroups();
   const std::string before = mapOf(*t);
   const std::vector<std::vector<TerrainCell>> cells = t->cells;

@@ -108,7 +108,8 @@ TEST(TmazeTerrain, CorridorsOverManySeedsAndSizes) {
         ASSERT_EQ(seen.size(), cells.size());
         float h;
         Vector3 n;
-        t.getHeight((t.path.back().first + 0.5f) * kBlock, (t.path.back().second + 0.5f) * kBlock, h, n);
+        const std::pair<int, int> end = t.path.back();
+        t.getHeight((end.first + 0.5f) * kBlock, (end.second + 0.5f) * kBlock, h, n);
         EXPECT_FLOAT_EQ(h, kBlock);
         t.getHeight(0.5f * kBlock, 0.5f * kBlock, h, n);
         EXPECT_FLOAT_EQ(h, 2 * kBlock);
