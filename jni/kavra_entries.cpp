@@ -10,7 +10,6 @@
 // No entry raises a Java exception; broken preconditions of the network end
 // the process through its assertions.
 #include <jni.h>
-#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -330,33 +329,19 @@ JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventInterval(
     JNIEnv* env, jobject self, jint handle, jint level, jint index,
     jint interval, jfloat weight) {
   Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || level < 0 || index < 0) return;
-  if (static_cast<size_t>(level) >= kavra->effectEventIntervals.size() ||
-      static_cast<size_t>(level) >= kavra->effectEventIntervalWeights.size()) {
-    return;
-  }
-  std::vector<uint64_t>& intervals = kavra->effectEventIntervals[level];
-  std::vector<double>& weights = kavra->effectEventIntervalWeights[level];
-  if (static_cast<size_t>(index) >= intervals.size() ||
-      static_cast<size_t>(index) >= weights.size()) {
-    return;
-  }
+  if (kavra == nullptr) return;
   // The interval is sign-extended; the row's weights are not renormalised.
-  intervals[index] = static_cast<uint64_t>(static_cast<int64_t>(interval));
-  weights[index] = static_cast<double>(weight);
+  kavra->setEffectEventInterval(
+      level, index, static_cast<uint64_t>(static_cast<int64_t>(interval)),
+      static_cast<double>(weight));
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventIntervals(
     JNIEnv* env, jobject self, jint handle, jint level, jint count) {
   Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || level < 0 || count < 0) return;
-  if (static_cast<size_t>(level) >= kavra->effectEventIntervals.size() ||
-      level > kavra_jni::kMaxMediatorLevel ||
+  if (kavra == nullptr || level > kavra_jni::kMaxMediatorLevel ||
       count > kavra_jni::kMaxEffectEventIntervals) {
     return;
   }
-  std::vector<uint64_t>& intervals = kavra->effectEventIntervals[level];
-  intervals.assign(static_cast<size_t>(count),
-                   static_cast<uint64_t>(static_cast<int>(pow(2.0, level))));
-  kavra->initEffectEventIntervalWeights();
+  kavra->setEffectEventIntervalCount(level, count);
 }

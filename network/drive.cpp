@@ -11,152 +11,154 @@
 #include "network/kavra.h"
 #include "network/negligible.h"
 
-namespace {
-
-typedef Kavra::MotiveAccum MotiveAccum;
-typedef Kavra::Neuron Neuron;
-typedef Kavra::Mediator Mediator;
-typedef Kavra::Notify Notify;
-
-// The reusable record of a depth, made when the propagation first gets
-// that deep. A deque keeps the records of shallower depths in place.
-MotiveAccum& workAt(Kavra* k, size_t depth) {
-  while (k->driveWork.size() <= depth) k->driveWork.emplace_back();
-  return k->driveWork[depth];
-}
-
-// The need reduction of n's work. Within the drive phase only accept and
-// the clearing change the work, so the value is kept between them; a
-// drive started from outside may find work set by its caller.
-double heldReduction(Neuron* n) {
-  if (!n->kavra->driveMemo) return n->motiveWork.needReduction();
-  if (!n->workReductionKnown) {
-    n->workReduction = n->motiveWork.needReduction();
-    n->workReductionKnown = true;
+// The steps of the propagation. A nested class of Kavra, so that they
+// reach the network's working storage and the records' drive memos.
+class Kavra::Drive {
+ public:
+  // The reusable record of a depth, made when the propagation first gets
+  // that deep. A deque keeps the records of shallower depths in place.
+  static MotiveAccum& workAt(Kavra* k, size_t depth) {
+    std::deque<MotiveAccum>& work = k->scratch_.driveWork;
+    while (work.size() <= depth) work.emplace_back();
+    return work[depth];
   }
-  return n->workReduction;
-}
 
-// Accepts the record at n unless an earlier record of the same seed was
-// as good; the first record of a seed is always accepted, and puts n on
-// the list of neurons this seed reached.
-bool accept(Neuron* n, MotiveAccum& accum) {
-  bool known = false;
-  double v = 0.0;
-  if (n->motiveWorkValid) {
-    v = accum.needReduction();
-    if (!(v >= kNegligible && v - heldReduction(n) > kNegligible)) return false;
-    known = true;
-  } else {
-    n->kavra->driveTouched.push_back(n);
+  // The need reduction of n's work. Within the drive phase only accept and
+  // the clearing change the work, so the value is kept between them; a
+  // drive started from outside may find work set by its caller.
+  static double heldReduction(Neuron* n) {
+    if (!n->kavra->scratch_.driveMemo) return n->motiveWork.needReduction();
+    if (!n->driveMemo_.workReductionKnown) {
+      n->driveMemo_.workReduction = n->motiveWork.needReduction();
+      n->driveMemo_.workReductionKnown = true;
+    }
+    return n->driveMemo_.workReduction;
   }
-  n->motiveWorkValid = true;
-  n->motiveWork.takeDelta(accum);
-  // The accepted record and the neuron's work now hold the same delta over
-  // the same needs, so they have the same reduction.
-  n->workReduction = v;
-  n->workReductionKnown = known;
-  return true;
-}
 
-bool isSubsumed(Neuron* n) {
-  if (!edition::kSubsumesGoals || n->type != MEDIATOR) return false;
-  Mediator* m = static_cast<Mediator*>(n);
-  if (!m->kavra->driveMemo) return m->goalValueSubsumed();
-  if (!m->driveSubsumedKnown) {
-    m->driveSubsumed = m->goalValueSubsumed();
-    m->driveSubsumedKnown = true;
+  // Accepts the record at n unless an earlier record of the same seed was
+  // as good; the first record of a seed is always accepted, and puts n on
+  // the list of neurons this seed reached.
+  static bool accept(Neuron* n, MotiveAccum& accum) {
+    bool known = false;
+    double v = 0.0;
+    if (n->motiveWorkValid) {
+      v = accum.needReduction();
+      if (!(v >= kNegligible && v - heldReduction(n) > kNegligible))
+        return false;
+      known = true;
+    } else {
+      n->kavra->scratch_.driveTouched.push_back(n);
+    }
+    n->motiveWorkValid = true;
+    n->motiveWork.takeDelta(accum);
+    // The accepted record and the neuron's work now hold the same delta over
+    // the same needs, so they have the same reduction.
+    n->driveMemo_.workReduction = v;
+    n->driveMemo_.workReductionKnown = known;
+    return true;
   }
-  return m->driveSubsumed;
-}
 
-// Marks the neurons already on a record's path given from outside, so
-// that the propagation does not enter them (`on` false unmarks them).
-void markPath(std::vector<Neuron*>& path, bool on) {
-  for (size_t i = 0; i < path.size(); i++) path[i]->driveOnPath = on;
-}
-
-void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth);
-
-void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth);
-
-// `accum` belongs to this call; the records of the neighbours go to depth.
-// A record's path is the chain of neurons driven from the seed down to
-// this call, which are exactly the neurons whose driveAt is still running:
-// a mark on each stands for the path, instead of a list copied into every
-// record and searched at every step.
-void driveAt(Neuron* n, MotiveAccum& accum, size_t depth) {
-  if (n->driveOnPath) return;
-  n->driveOnPath = true;
-  driveFrom(n, accum, depth);
-  n->driveOnPath = false;
-}
-
-void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
-  if (!isSubsumed(n)) accum.addGoals(n->goals.values);
-  if (!accept(n, accum)) return;
-  if (n->type == MOTOR) return;
-
-  Kavra* k = n->kavra;
-  double pass = 1.0 - k->DRIVE_ATTENUATION;
-  // Every neighbour's record is made in turn in this depth's one record.
-  MotiveAccum& next = workAt(k, depth);
-  if (n->type == MEDIATOR) {
+  static bool isSubsumed(Neuron* n) {
+    if (!edition::kSubsumesGoals || n->type != MEDIATOR) return false;
     Mediator* m = static_cast<Mediator*>(n);
-    Neuron* parts[3] = {m->cause, m->response, m->effect};
-    for (int i = 0; i < 3; i++) {
+    if (!m->kavra->scratch_.driveMemo) return m->goalValueSubsumed();
+    if (!m->memo_.subsumedKnown) {
+      m->memo_.subsumed = m->goalValueSubsumed();
+      m->memo_.subsumedKnown = true;
+    }
+    return m->memo_.subsumed;
+  }
+
+  // Marks the neurons already on a record's path given from outside, so
+  // that the propagation does not enter them (`on` false unmarks them).
+  static void markPath(std::vector<Neuron*>& path, bool on) {
+    for (size_t i = 0; i < path.size(); i++) path[i]->driveMemo_.onPath = on;
+  }
+
+  // `accum` belongs to this call; the records of the neighbours go to depth.
+  // A record's path is the chain of neurons driven from the seed down to
+  // this call, which are exactly the neurons whose driveAt is still running:
+  // a mark on each stands for the path, instead of a list copied into every
+  // record and searched at every step.
+  static void driveAt(Neuron* n, MotiveAccum& accum, size_t depth) {
+    if (n->driveMemo_.onPath) return;
+    n->driveMemo_.onPath = true;
+    driveFrom(n, accum, depth);
+    n->driveMemo_.onPath = false;
+  }
+
+  static void driveFrom(Neuron* n, MotiveAccum& accum, size_t depth) {
+    if (!isSubsumed(n)) accum.addGoals(n->goals.values);
+    if (!accept(n, accum)) return;
+    if (n->type == MOTOR) return;
+
+    Kavra* k = n->kavra;
+    double pass = 1.0 - k->DRIVE_ATTENUATION;
+    // Every neighbour's record is made in turn in this depth's one record.
+    MotiveAccum& next = workAt(k, depth);
+    if (n->type == MEDIATOR) {
+      Mediator* m = static_cast<Mediator*>(n);
+      Neuron* parts[3] = {m->cause, m->response, m->effect};
+      for (int i = 0; i < 3; i++) {
+        if (parts[i] == NULL) continue;
+        double w = n->driveWeights.get(parts[i]);
+        if (w > kNegligible) {
+          next.derive(accum, w * pass);
+          driveAt(parts[i], next, depth + 1);
+        }
+      }
+    } else {
+      std::vector<Receptor*>& subs = static_cast<Receptor*>(n)->subSensorModes;
+      for (size_t i = 0; i < subs.size(); i++) {
+        next.derive(accum, 1.0);
+        driveAt(subs[i], next, depth + 1);
+      }
+    }
+    for (size_t i = 0; i < n->notifyList.size(); i++) {
+      Notify* entry = n->notifyList[i];
+      double w = entry->driveWeight_;
+      if (w > kNegligible) {
+        next.derive(accum, w * pass);
+        driveCauseAt(entry->mediator, next, depth + 1);
+      }
+    }
+  }
+
+  // Motive reaching a mediator from its effect flows on to what must happen
+  // first: its cause and response, and the mediators it is the effect of.
+  static void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth) {
+    if (!accept(m, accum)) return;
+    Kavra* k = m->kavra;
+    double pass = 1.0 - k->DRIVE_ATTENUATION;
+    MotiveAccum& next = workAt(k, depth);
+    Neuron* parts[2] = {m->cause, m->response};
+    for (int i = 0; i < 2; i++) {
       if (parts[i] == NULL) continue;
-      double w = n->driveWeights.get(parts[i]);
+      double w = m->driveWeights.get(parts[i]);
       if (w > kNegligible) {
         next.derive(accum, w * pass);
         driveAt(parts[i], next, depth + 1);
       }
     }
-  } else {
-    std::vector<Kavra::Receptor*>& subs =
-        static_cast<Kavra::Receptor*>(n)->subSensorModes;
-    for (size_t i = 0; i < subs.size(); i++) {
-      next.derive(accum, 1.0);
-      driveAt(subs[i], next, depth + 1);
+    for (size_t i = 0; i < m->notifyList.size(); i++) {
+      Notify* entry = m->notifyList[i];
+      double w = entry->driveWeight_;
+      if (w > kNegligible) {
+        next.derive(accum, w * pass);
+        driveCauseAt(entry->mediator, next, depth + 1);
+      }
     }
   }
-  for (size_t i = 0; i < n->notifyList.size(); i++) {
-    Notify* entry = n->notifyList[i];
-    double w = entry->driveWeight;
-    if (w > kNegligible) {
-      next.derive(accum, w * pass);
-      driveCauseAt(entry->mediator, next, depth + 1);
-    }
-  }
-}
 
-// Motive reaching a mediator from its effect flows on to what must happen
-// first: its cause and response, and the mediators it is the effect of.
-void driveCauseAt(Mediator* m, MotiveAccum& accum, size_t depth) {
-  if (!accept(m, accum)) return;
-  Kavra* k = m->kavra;
-  double pass = 1.0 - k->DRIVE_ATTENUATION;
-  MotiveAccum& next = workAt(k, depth);
-  Neuron* parts[2] = {m->cause, m->response};
-  for (int i = 0; i < 2; i++) {
-    if (parts[i] == NULL) continue;
-    double w = m->driveWeights.get(parts[i]);
-    if (w > kNegligible) {
-      next.derive(accum, w * pass);
-      driveAt(parts[i], next, depth + 1);
+  // Folds one seed's need reduction v into n's motive: the first seed sets
+  // it, later seeds raise it.
+  static void foldMotive(Neuron* n, double v) {
+    if (!n->motiveValid || v > n->motive) {
+      n->motive = v;
+      n->motiveValid = true;
     }
   }
-  for (size_t i = 0; i < m->notifyList.size(); i++) {
-    Notify* entry = m->notifyList[i];
-    double w = entry->driveWeight;
-    if (w > kNegligible) {
-      next.derive(accum, w * pass);
-      driveCauseAt(entry->mediator, next, depth + 1);
-    }
-  }
-}
-
-}  // namespace
+};
 
 // ---- Motive accumulator. ----
 
@@ -223,9 +225,9 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
   motiveWork.start(needs);
   motiveWorkValid = false;
   driveWeights.clear();
-  driveSeed = 0;
-  driveOnPath = false;
-  workReductionKnown = false;
+  driveMemo_.seed = 0;
+  driveMemo_.onPath = false;
+  driveMemo_.workReductionKnown = false;
   if (type == MOTOR) return;
 
   double rest = 1.0;
@@ -242,7 +244,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
     if (m->effect != NULL) driveWeights.set(m->effect, d);
     if (m->cause != NULL) driveWeights.set(m->cause, E - (c + d));
     rest = 1.0 - E;
-    m->driveSubsumedKnown = false;
+    m->memo_.subsumedKnown = false;
   }
   bool multiRole = false;
   for (size_t i = 0; i < notifyList.size(); i++) {
@@ -252,7 +254,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
                    ? (1.0 - m->effectiveEnablingWeight) * rest
                    : 0.0;
     int roles = (m->cause == this) + (m->response == this) + (m->effect == this);
-    entry->driveWeight = w;
+    entry->driveWeight_ = w;
     if (roles > 1) {
       driveWeights.set(m, w);  // a later entry replaces the earlier
       multiRole = true;
@@ -267,7 +269,7 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
       Notify* entry = notifyList[i];
       Mediator* m = entry->mediator;
       int roles = (m->cause == this) + (m->response == this) + (m->effect == this);
-      if (roles > 1) entry->driveWeight = driveWeights.get(m);
+      if (roles > 1) entry->driveWeight_ = driveWeights.get(m);
     }
   }
 }
@@ -275,31 +277,21 @@ void Kavra::Neuron::initDrive(ValueSet& needs) {
 void Kavra::Neuron::clearMotiveWork() {
   motiveWork.reset();
   motiveWorkValid = false;
-  workReductionKnown = false;
+  driveMemo_.workReductionKnown = false;
 }
 
 // The records below the caller's own go to depths 1 and on; depth 0 is
 // the seed record of Kavra::drive, which does not call these.
 void Kavra::Neuron::drive(MotiveAccum accum) {
-  markPath(accum.path, true);
-  driveAt(this, accum, 1);
-  markPath(accum.path, false);
+  Kavra::Drive::markPath(accum.path, true);
+  Kavra::Drive::driveAt(this, accum, 1);
+  Kavra::Drive::markPath(accum.path, false);
 }
 
-namespace {
 
-// Folds one seed's need reduction v into n's motive: the first seed sets
-// it, later seeds raise it.
-void foldMotive(Neuron* n, double v) {
-  if (!n->motiveValid || v > n->motive) {
-    n->motive = v;
-    n->motiveValid = true;
-  }
+void Kavra::Neuron::setMotive() {
+  Kavra::Drive::foldMotive(this, motiveWork.needReduction());
 }
-
-}  // namespace
-
-void Kavra::Neuron::setMotive() { foldMotive(this, motiveWork.needReduction()); }
 
 void Kavra::Neuron::finalizeMotive() {
   double normaliser = kavra->motiveNormaliser;
@@ -309,14 +301,14 @@ void Kavra::Neuron::finalizeMotive() {
 }
 
 void Kavra::Mediator::driveCause(MotiveAccum accum) {
-  markPath(accum.path, true);
-  driveCauseAt(this, accum, 1);
-  markPath(accum.path, false);
+  Kavra::Drive::markPath(accum.path, true);
+  Kavra::Drive::driveCauseAt(this, accum, 1);
+  Kavra::Drive::markPath(accum.path, false);
 }
 
 bool Kavra::Mediator::goalValueSubsumed() {
   int count = kavra->numNeeds;
-  std::vector<char>& blocks = kavra->goalBlocks;
+  std::vector<char>& blocks = kavra->scratch_.goalBlocks;
   blocks.assign(count > 0 ? count : 1, 0);
   char* goalBlocks = blocks.data();
   KAVRA_ASSERT(goalBlocks != NULL);
@@ -350,7 +342,7 @@ bool Kavra::Mediator::goalValueSubsumed() {
 // ---- Network. ----
 
 void Kavra::drive() {
-  ValueSet& needs = driveNeeds;
+  ValueSet& needs = scratch_.driveNeeds;
   needs.alloc(numNeeds);
   for (int i = 0; i < numNeeds && i < (int)homeostats.size(); i++) {
     needs.values[i] = homeostats[i]->need;
@@ -370,16 +362,16 @@ void Kavra::drive() {
   // seeds that missed it, before its next reached seed and at the end.
   // Repeated folds of one value change nothing, so the motives are those
   // of folding every neuron after every seed.
-  MotiveAccum& idle = workAt(this, 0);
+  MotiveAccum& idle = Drive::workAt(this, 0);
   idle.start(needs);
   double idleReduction = idle.needReduction();
   uint64_t seeds = 0;
   // What the last cycle reached may since have been deleted; initDrive has
   // cleared every neuron's work already.
-  driveTouched.clear();
+  scratch_.driveTouched.clear();
   // initDrive has cleared the subsumption memos; goal values stay as they
   // are until the phase ends.
-  driveMemo = true;
+  scratch_.driveMemo = true;
 
   // Seeds in the order receptors, motors, mediators.
   std::list<Mediator*>::iterator next = mediators.begin();
@@ -397,39 +389,42 @@ void Kavra::drive() {
     }
     ValueSet& goalValues = seed->goals.values;
     if (goalValues.size() == 0 || goalValues.sum() == 0.0) continue;
-    if (isSubsumed(seed)) continue;
+    if (Drive::isSubsumed(seed)) continue;
 
-    MotiveAccum& root = workAt(this, 0);
+    MotiveAccum& root = Drive::workAt(this, 0);
     root.start(needs);
     root.addGoals(goalValues);
     if (root.needReduction() == 0.0) continue;
 
     root.start(needs);
-    for (size_t i = 0; i < driveTouched.size(); i++) {
-      driveTouched[i]->clearMotiveWork();
-    }
-    driveTouched.clear();
+    std::vector<Neuron*>& touched = scratch_.driveTouched;
+    for (size_t i = 0; i < touched.size(); i++) touched[i]->clearMotiveWork();
+    touched.clear();
     seeds++;
-    driveAt(seed, root, 1);
-    for (size_t i = 0; i < driveTouched.size(); i++) {
-      Neuron* n = driveTouched[i];
-      if (n->driveSeed + 1 < seeds) foldMotive(n, idleReduction);
-      foldMotive(n, heldReduction(n));
-      n->driveSeed = seeds;
+    Drive::driveAt(seed, root, 1);
+    for (size_t i = 0; i < touched.size(); i++) {
+      Neuron* n = touched[i];
+      if (n->driveMemo_.seed + 1 < seeds) Drive::foldMotive(n, idleReduction);
+      Drive::foldMotive(n, Drive::heldReduction(n));
+      n->driveMemo_.seed = seeds;
     }
   }
 
-  driveMemo = false;
+  scratch_.driveMemo = false;
   if (seeds > 0) {
     for (size_t i = 0; i < receptors.size(); i++) {
-      if (receptors[i]->driveSeed < seeds) foldMotive(receptors[i], idleReduction);
+      if (receptors[i]->driveMemo_.seed < seeds) {
+        Drive::foldMotive(receptors[i], idleReduction);
+      }
     }
     for (size_t i = 0; i < motors.size(); i++) {
-      if (motors[i]->driveSeed < seeds) foldMotive(motors[i], idleReduction);
+      if (motors[i]->driveMemo_.seed < seeds) {
+        Drive::foldMotive(motors[i], idleReduction);
+      }
     }
     for (std::list<Mediator*>::iterator it = mediators.begin();
          it != mediators.end(); ++it) {
-      if ((*it)->driveSeed < seeds) foldMotive(*it, idleReduction);
+      if ((*it)->driveMemo_.seed < seeds) Drive::foldMotive(*it, idleReduction);
     }
   }
   finalizeMotives();

@@ -19,11 +19,12 @@ uint64_t intervalOf(const Kavra* k, int level, int timerIndex) {
 }
 
 // An enabling that leaves its set returns its value to the base and is
-// reset and kept for reuse.
-void removeEnabling(Kavra::Mediator* m, Kavra::Enabling* e) {
+// reset and kept in `pool` for reuse.
+void removeEnabling(RecordPool<Kavra::Enabling>& pool, Kavra::Mediator* m,
+                    Kavra::Enabling* e) {
   m->baseEnablement += e->value;
   e->reset();
-  m->kavra->enablingPool.put(e);
+  pool.put(e);
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ void Kavra::Mediator::causeFiring(double strength, uint64_t time) {
   for (size_t i = 0; i < weights.size(); i++) {
     double v = a * weights[i];
     if (!(v > 0.0)) continue;
-    Enabling* e = kavra->enablingPool.get();
+    Enabling* e = kavra->scratch_.enablingPool.get();
     e->value = v;
     e->motive = motive;
     e->age = 0;
@@ -127,7 +128,7 @@ void Kavra::Mediator::responseFiring(double strength) {
     baseEnablement += e->value - f;
     e->value = 0.0;
     if (f > 0.0) {
-      Enabling* moved = kavra->enablingPool.get();
+      Enabling* moved = kavra->scratch_.enablingPool.get();
       moved->value = f;
       moved->motive = motive;
       moved->age = 1;
@@ -162,8 +163,8 @@ void Kavra::Mediator::effectFiring(double strength) {
 
   // The ratios are applied after the walk, each against the same E. The
   // network's scratch lists are free again before the parents fire below.
-  std::vector<double>& fired = kavra->firedRatios;
-  std::vector<double>& expired = kavra->expiredRatios;
+  std::vector<double>& fired = kavra->scratch_.firedRatios;
+  std::vector<double>& expired = kavra->scratch_.expiredRatios;
   fired.clear();
   expired.clear();
   std::vector<Enabling*>& set = effectEnablings.enablings;
@@ -188,7 +189,7 @@ void Kavra::Mediator::effectFiring(double strength) {
     if (e->value > 0.0 && e->age >= intervalOf(kavra, level, e->timerIndex)) {
       if (!expected) expired.push_back(E > 0.0 ? e->value / E : 0.0);
       if (!instinct && effect != NULL && effect->type == RECEPTOR) {
-        GeneralizationEvent* g = kavra->generalizationEventPool.get();
+        GeneralizationEvent* g = kavra->scratch_.generalizationEventPool.get();
         g->mediator = this;
         g->enablingValue = e->value;
         g->begin = causeBegin;
@@ -226,12 +227,13 @@ void Kavra::Mediator::effectFiring(double strength) {
 }
 
 void Kavra::Mediator::retireEnablings(bool force) {
+  RecordPool<Enabling>& pool = kavra->scratch_.enablingPool;
   std::vector<Enabling*>& re = responseEnablings.enablings;
   std::vector<Enabling*>& ee = effectEnablings.enablings;
   if (force) {
-    for (size_t i = 0; i < re.size(); i++) removeEnabling(this, re[i]);
+    for (size_t i = 0; i < re.size(); i++) removeEnabling(pool, this, re[i]);
     re.clear();
-    for (size_t i = 0; i < ee.size(); i++) removeEnabling(this, ee[i]);
+    for (size_t i = 0; i < ee.size(); i++) removeEnabling(pool, this, ee[i]);
     ee.clear();
     return;
   }
@@ -240,7 +242,7 @@ void Kavra::Mediator::retireEnablings(bool force) {
     Enabling* e = re[i];
     e->age += 1;
     if (e->age >= 2) {
-      removeEnabling(this, e);
+      removeEnabling(pool, this, e);
     } else {
       re[kept++] = e;
     }
@@ -251,7 +253,7 @@ void Kavra::Mediator::retireEnablings(bool force) {
     Enabling* e = ee[i];
     e->age += 1;
     if (e->age > intervalOf(kavra, level, e->timerIndex)) {
-      removeEnabling(this, e);
+      removeEnabling(pool, this, e);
     } else {
       ee[kept++] = e;
     }

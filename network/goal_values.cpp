@@ -29,8 +29,8 @@ void Kavra::GoalValue::update(const ValueSet& needs, const ValueSet& deltas) {
 void Kavra::Receptor::updateGoalValue() {
   if (!kavra->LEARN_RECEPTOR_GOAL_VALUE) return;
   int n = kavra->numNeeds;
-  ValueSet& needs = kavra->goalNeeds;
-  ValueSet& deltas = kavra->goalDeltas;
+  ValueSet& needs = kavra->scratch_.goalNeeds;
+  ValueSet& deltas = kavra->scratch_.goalDeltas;
   needs.alloc(n);
   deltas.alloc(n);
   for (int i = 0; i < n && i < (int)kavra->homeostats.size(); i++) {
@@ -45,8 +45,8 @@ void Kavra::Receptor::updateGoalValue() {
 void Kavra::Mediator::updateGoalValue(ValueSet& needs) {
   if (level < kavra->LEARN_MEDIATOR_GOAL_VALUE_MIN_LEVEL) return;
   int count = kavra->numNeeds;
-  ValueSet& N = kavra->goalNeeds;
-  ValueSet& D = kavra->goalDeltas;
+  ValueSet& N = kavra->scratch_.goalNeeds;
+  ValueSet& D = kavra->scratch_.goalDeltas;
   N.alloc(count);
   D.alloc(count);
   for (int i = 0; i < count && i < (int)kavra->homeostats.size(); i++) {

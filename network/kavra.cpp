@@ -12,7 +12,7 @@
 
 const char* KavraVersion = edition::kVersionBanner;
 
-const uint64_t Kavra::NULL_ID;
+const uint64_t KavraState::NULL_ID;
 
 namespace {
 
@@ -40,16 +40,13 @@ int levelPower(int level) { return static_cast<int>(pow(2.0, level)); }
 
 }  // namespace
 
-// Members that clearVars leaves alone start at 0 rather than unset.
-Kavra::Kavra()
-    : response(0), motiveNormaliser(0.0), eventClock(0), selectEpoch(0) {
+Kavra::Kavra() {
   clearVars();
   initParms();
 }
 
 Kavra::Kavra(int numSensors, int numResponses, int numNeeds,
-             RANDOM randomSeed)
-    : response(0), motiveNormaliser(0.0), eventClock(0), selectEpoch(0) {
+             RANDOM randomSeed) {
   clearVars();
   initParms();
   initNet(numSensors, numResponses, numNeeds, randomSeed);
@@ -211,6 +208,35 @@ void Kavra::initEffectEventInterval(int level, int count) {
   if (level < (int)effectEventIntervalWeights.size()) {
     initEffectEventIntervalWeight(level);
   }
+}
+
+bool Kavra::setEffectEventInterval(int level, int index, uint64_t interval,
+                                   double weight) {
+  if (level < 0 || index < 0 ||
+      static_cast<size_t>(level) >= effectEventIntervals.size() ||
+      static_cast<size_t>(level) >= effectEventIntervalWeights.size()) {
+    return false;
+  }
+  std::vector<uint64_t>& intervals = effectEventIntervals[level];
+  std::vector<double>& weights = effectEventIntervalWeights[level];
+  if (static_cast<size_t>(index) >= intervals.size() ||
+      static_cast<size_t>(index) >= weights.size()) {
+    return false;
+  }
+  intervals[index] = interval;
+  weights[index] = weight;
+  return true;
+}
+
+bool Kavra::setEffectEventIntervalCount(int level, int count) {
+  if (level < 0 || count < 0 ||
+      static_cast<size_t>(level) >= effectEventIntervals.size()) {
+    return false;
+  }
+  effectEventIntervals[level].assign(static_cast<size_t>(count),
+                                     static_cast<uint64_t>(levelPower(level)));
+  initEffectEventIntervalWeights();
+  return true;
 }
 
 void Kavra::initEffectEventIntervalWeights() {

@@ -7,9 +7,12 @@
 // and prunes mediators, needs flow back as motives, and the response with
 // the highest potential is chosen.
 //
-// A plain class with public members: callers read and write the parameters,
-// the counts, the response override and the homeostats directly. The
-// network owns everything its members point to. One thread at a time.
+// Kavra is the network's state (network/kavra_state.h: the records and the
+// public members that callers read and write, such as the parameters, the
+// counts, the response override and the homeostats) with the operations on
+// it. Its private part is the machine room: working storage that the
+// phases reuse every cycle, which is not network state. The network owns
+// everything its members point to. One thread at a time.
 //
 // Edition 5.2 (KAVRA_EDITION 52) is the Java binding's; edition 5.0 (50) is
 // the world program's, with 14 parameters and no assertions. What differs is
@@ -17,508 +20,23 @@
 #ifndef KAVRA_NETWORK_KAVRA_H_
 #define KAVRA_NETWORK_KAVRA_H_
 
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
 #include <deque>
 #include <list>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
-#include "common/edition.h"
 #include "common/kavra_assert.h"
-#include "common/kavra_types.h"
-#include "common/random.h"
-#include "common/RDtree.h"
-#include "common/valueset.h"
-#include "network/parameters.h"
+#include "network/kavra_state.h"
 #include "network/record_pool.h"
-
-class Homeostat;
-
-// The random seed type.
-typedef kavra_ulong RANDOM;
-
-// No response: the response override at rest, a goal without response.
-const int NULL_RESPONSE = 2147483647;
-
-// The kind of a neuron; stored in every neuron and saved with it.
-enum NEURON_TYPE { RECEPTOR = 0, MOTOR = 1, MEDIATOR = 2 };
 
 // "@(#)Kavra version 5.2" (5.0 in the world program's edition).
 extern const char* KavraVersion;
 
-class Kavra {
+class Kavra : public KavraState {
  public:
-  typedef float SENSOR;
-  typedef int SENSOR_MODE;
-  typedef int RESPONSE;
-  typedef double NEED;
-  typedef double ENABLEMENT;
-
-  // The identifier of no neuron (the same value as Homeostat::NULL_ID).
-  static const uint64_t NULL_ID = 0xFFFFFFFFFFFFFFFFULL;
-
-  // The role of a neuron in a mediator; saved as an int.
-  enum EVENT_TYPE { CAUSE_EVENT = 0, RESPONSE_EVENT = 1, EFFECT_EVENT = 2 };
-
-  // Outcome given to the enablement update.
-  enum EVENT_OUTCOME { EXPIRE = 0, FIRE = 1 };
-
-  class Neuron;
-  class Receptor;
-  class Motor;
-  class Mediator;
-
-  // A neuron's goal values: for each need, how much reaching the neuron
-  // reduces it.
-  class GoalValue {
-   public:
-    ValueSet values;       // numNeeds entries
-    uint64_t updateCount;  // number of goal-value updates
-    Kavra* kavra;          // the owning network, whose rates the update uses
-
-    GoalValue() : updateCount(0), kavra(NULL) {}
-
-    // The goal-value update rule, given the current needs and their
-    // changes (one entry per need each). Edition 5.2 (goal_values.cpp).
-    void update(const ValueSet& needs, const ValueSet& deltas);
-  };
-
-  // Entry of a neuron's notify list: a mediator that has the neuron as its
-  // cause, response or effect, and which of the three.
-  class Notify {
-   public:
-    Mediator* mediator;
-    EVENT_TYPE eventType;
-    // Drive scratch, not network state: the weight with which motive flows
-    // from the list's owner to `mediator`, set by the owner's initDrive, so
-    // that entries of weight 0 (the owner is the mediator's cause or
-    // response) cost no visit to the mediator.
-    double driveWeight;
-
-    Notify() : mediator(NULL), eventType(CAUSE_EVENT), driveWeight(0.0) {}
-    Notify(Mediator* m, EVENT_TYPE t)
-        : mediator(m), eventType(t), driveWeight(0.0) {}
-  };
-
-  class EnablingSet;
-
-  // A share of a mediator's enablement waiting for its response or effect.
-  class Enabling {
-   public:
-    double value;
-    double motive;
-    uint64_t age;
-    int timerIndex;  // -1 when unset
-    EnablingSet* set;
-    bool newInSet;
-    uint64_t causeBegin;
-    ValueSet needs;  // every homeostat's need when the cause fired
-
-    Enabling()
-        : value(0.0), motive(0.0), age(0), timerIndex(-1), set(NULL),
-          newInSet(false), causeBegin(0) {}
-
-    // Fields to 0, -1, null and false; needs emptied.
-    void reset();
-  };
-
-  // An ordered set of enablings that owns them.
-  class EnablingSet {
-   public:
-    std::vector<Enabling*> enablings;  // in insertion order
-
-    EnablingSet() {}
-    ~EnablingSet() { clear(); }
-
-    // Appends e and makes this its set.
-    void insert(Enabling* e);
-    // Resets and frees every enabling.
-    void clear();
-    // Sum of the values, in order.
-    double getValue() const;
-    int size() const { return static_cast<int>(enablings.size()); }
-
-    EnablingSet(const EnablingSet&) = delete;
-    EnablingSet& operator=(const EnablingSet&) = delete;
-  };
-
-  // Work record of the drive phase: the cycle's needs, their expected
-  // change, the weight of the path so far and the neurons on it. Passed by
-  // value from neuron to neuron.
-  class MotiveAccum {
-   public:
-    ValueSet base;
-    ValueSet delta;
-    double weight;
-    std::vector<Neuron*> path;
-
-    MotiveAccum() : weight(1.0) {}
-    ~MotiveAccum() { clear(); }
-
-    // base and delta emptied, weight 1.0, path emptied.
-    void clear() {
-      base.clear();
-      delta.clear();
-      weight = 1.0;
-      path.clear();
-    }
-    void start(ValueSet& needs);
-    void derive(MotiveAccum& from, double factor);
-    bool visit(Neuron* n);
-    void addGoals(ValueSet& goals);
-    double needReduction();
-    void reset();
-    void takeDelta(MotiveAccum& from);
-  };
-
-  // Weights with which motive flows from a neuron to its neighbours. A small
-  // flat map: a neuron has a handful of neighbours, and clearing keeps the
-  // storage so the drive phase does not allocate in the steady state.
-  class DriveWeights {
-   public:
-    std::vector<std::pair<Neuron*, double> > entries;
-
-    // The weight of n; 0 when n has none.
-    double get(const Neuron* n) const {
-      for (size_t i = 0; i < entries.size(); i++) {
-        if (entries[i].first == n) return entries[i].second;
-      }
-      return 0.0;
-    }
-    // Sets or replaces the weight of n.
-    void set(Neuron* n, double w) {
-      for (size_t i = 0; i < entries.size(); i++) {
-        if (entries[i].first == n) {
-          entries[i].second = w;
-          return;
-        }
-      }
-      entries.push_back(std::make_pair(n, w));
-    }
-    void clear() { entries.clear(); }
-    bool empty() const { return entries.empty(); }
-    size_t size() const { return entries.size(); }
-  };
-
-  // Common part of receptors, motors and mediators. No virtual operations:
-  // `type` tells which record a Neuron* is.
-  class Neuron {
-   public:
-    uint64_t id;
-    int type;  // NEURON_TYPE
-    uint64_t creationTime;
-    double firingStrength;
-    GoalValue goals;
-    double motive;
-    bool motiveValid;
-    MotiveAccum motiveWork;
-    bool motiveWorkValid;
-    DriveWeights driveWeights;
-    bool instinct;
-    std::vector<Notify*> notifyList;  // effect, then response, then cause
-    Kavra* kavra;
-    // Drive scratch, not network state: the number of the last seed of this
-    // drive phase whose record was folded into `motive`.
-    uint64_t driveSeed;
-    // Drive scratch: the neuron is on the path of the record being driven.
-    bool driveOnPath;
-    // Drive scratch: the need reduction of motiveWork, when known.
-    double workReduction;
-    bool workReductionKnown;
-
-    // Clears the neuron, then binds it and its goals to the network with
-    // numNeeds zero goal values.
-    void init(Kavra* kavra);
-    // Identifier, creation time, firing, goals, motive and drive state
-    // back to their cleared values; frees the notify entries.
-    void clear();
-    bool hasParentInstinct();
-
-    // Drive phase.
-    void initDrive(ValueSet& needs);
-    void clearMotiveWork();
-    void drive(MotiveAccum accum);
-    void setMotive();
-    void finalizeMotive();
-
-    // Removes and frees the first notify entry of mediator m, if any.
-    void removeNotify(Mediator* m);
-
-    bool isReceptor() const { return type == RECEPTOR; }
-    bool isMotor() const { return type == MOTOR; }
-    bool isMediator() const { return type == MEDIATOR; }
-
-   protected:
-    Neuron()
-        : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
-          firingStrength(0.0), motive(0.0), motiveValid(false),
-          motiveWorkValid(false), instinct(false), kavra(NULL),
-          driveSeed(0), driveOnPath(false), workReduction(0.0),
-          workReductionKnown(false) {}
-    ~Neuron();
-    Neuron(const Neuron&) = delete;
-    Neuron& operator=(const Neuron&) = delete;
-  };
-
-  // A sensor pattern under a sensor mode.
-  class Receptor : public Neuron {
-   public:
-    std::vector<SENSOR> centroid;  // numSensors values, masked by the mode
-    SENSOR_MODE sensorMode;
-    std::vector<Receptor*> subSensorModes;    // receptors of larger modes
-    std::vector<Receptor*> superSensorModes;  // receptors of smaller modes
-
-    Receptor(std::vector<SENSOR>& centroid, SENSOR_MODE sensorMode,
-             Kavra* kavra);
-    ~Receptor();
-
-    bool isDuplicate(Receptor* receptor);
-
-    // Sum of squared differences over the positions of `a`, in float.
-    static float sensorDistance(const std::vector<SENSOR>* a,
-                                const std::vector<SENSOR>* b);
-    float centroidDistance(std::vector<SENSOR>& v);
-
-    // Goal-value learning after the receptor fired (edition 5.2,
-    // goal_values.cpp).
-    void updateGoalValue();
-
-    // Search-tree callbacks; a pattern is a std::vector<SENSOR>* and a
-    // client a Receptor*.
-    static float patternDistance(void* a, void* b);
-    static void deletePattern(void* pattern);
-    static void savePattern(void* pattern, FILE* fp);
-    static void* loadPattern(void* kavra, FILE* fp);
-    static void saveClient(void* client, FILE* fp);
-    static void* loadClient(void* kavra, FILE* fp);
-
-    void print(FILE* fp);
-  };
-
-  // The neuron of one response.
-  class Motor : public Neuron {
-   public:
-    RESPONSE response;
-
-    Motor(RESPONSE response, Kavra* kavra);
-    ~Motor();
-
-    bool isDuplicate(Motor* motor);
-    void print(FILE* fp);
-  };
-
-  // A learned statement: the cause, optionally followed by the response, is
-  // followed by the effect.
-  class Mediator : public Neuron {
-   public:
-    int level;
-    ENABLEMENT baseEnablement;
-    double effectiveEnablement;
-    double effectiveEnablingWeight;
-    bool effectiveEnablementValid;
-    double utility;
-    double utilityWeight;
-    Neuron* cause;
-    Motor* response;  // null when the mediator has no response
-    Neuron* effect;
-    EnablingSet responseEnablings;
-    EnablingSet effectEnablings;
-    uint64_t causeBegin;
-
-    // Memo of one best or worst mediator selection (valid while
-    // selectStamp equals the network's selectEpoch); not network state.
-    uint64_t selectStamp;
-    double selectUtility;
-    bool selectParentInstinct;
-    // Memo of goalValueSubsumed within one drive phase, during which goal
-    // values do not change; not network state.
-    bool driveSubsumedKnown;
-    bool driveSubsumed;
-    // The mediator's place in the network's `mediators` while learning
-    // prunes (valid while pruneStamp equals the network's pruneEpoch and
-    // pruning runs); not network state.
-    std::list<Mediator*>::iterator prunePlace;
-    uint64_t pruneStamp;
-
-    Mediator(ENABLEMENT enablement, Kavra* kavra);
-    // Leaves its parts' notify lists and frees its enablings.
-    ~Mediator();
-
-    bool isDuplicate(Mediator* mediator);
-
-    void addEvent(EVENT_TYPE eventType, Neuron* neuron);
-    // Puts effect entries first, then response entries, then cause
-    // entries, as addEvent does after appending.
-    static void sortNotifyList(std::vector<Notify*>& list);
-    void updateUtility(double weight);
-    double getEffectiveUtility();
-
-    // Enablement and firing.
-    void causeFiring(double strength, uint64_t time);
-    void responseFiring(double strength);
-    void effectFiring(double strength);
-    void retireEnablings(bool force);
-    double getEnablement();
-    void updateEnablement(EVENT_OUTCOME outcome, double strength);
-    void updateEffectiveEnablement();
-    // Goal-value learning from the needs when the cause fired (edition 5.2,
-    // goal_values.cpp).
-    void updateGoalValue(ValueSet& needs);
-
-    // Drive phase.
-    void driveCause(MotiveAccum accum);
-    bool goalValueSubsumed();
-
-    void print(bool brief, int depth, FILE* fp);
-    void print(FILE* fp);
-    void printBrief(FILE* fp);
-  };
-
-  // A sensor mode: the sensors it selects and the resolution at which a
-  // masked pattern matches one of its receptors.
-  class SensorMode {
-   public:
-    SENSOR_MODE mode;  // index in sensorModes
-    std::vector<bool> mask;
-    SENSOR resolution;
-    std::vector<int> subsets;    // modes whose masks properly contain this
-    std::vector<int> supersets;  // modes this mode's mask properly contains
-
-    SensorMode() : mode(0), resolution(0.0f) {}
-
-    // The relation to mode e is implied through an existing link.
-    bool subTransitive(int e, std::vector<SensorMode*>* sensorModes);
-    bool superTransitive(int e, std::vector<SensorMode*>* sensorModes);
-
-    // Every sensor flagged here is flagged in `other`, over this length.
-    bool isSubset(const SensorMode& other) const;
-    bool isSubset(const std::vector<bool>& otherMask) const;
-  };
-
-  // A neuron that fired, kept for learning.
-  class LearningEvent {
-   public:
-    Neuron* neuron;
-    double firingStrength;
-    uint64_t begin;
-    uint64_t end;
-    double probability;
-    ValueSet needs;
-
-    LearningEvent()
-        : neuron(NULL), firingStrength(0.0), begin(0), end(0),
-          probability(0.0) {}
-  };
-
-  // An expired enabling of a mediator whose effect is a receptor; learning
-  // generalises the mediator from it.
-  class GeneralizationEvent {
-   public:
-    Mediator* mediator;
-    double enablingValue;
-    uint64_t begin;
-    uint64_t end;
-    ValueSet needs;
-
-    GeneralizationEvent()
-        : mediator(NULL), enablingValue(0.0), begin(0), end(0) {}
-  };
-
-  // A cause firing queued for the enable phase.
-  class PendingCauseFiring {
-   public:
-    Notify* notify;
-    double strength;
-    uint64_t time;
-
-    PendingCauseFiring() : notify(NULL), strength(0.0), time(0) {}
-    PendingCauseFiring(Notify* n, double s, uint64_t t)
-        : notify(n), strength(s), time(t) {}
-  };
-
-  // ---- Members, in declaration (and file) order. ----
-
-  // Parameters (network/parameters.h).
-#define KAVRA_DECLARE_PARAMETER(type, name, value) type name;
-  KAVRA_PARAMETERS(KAVRA_DECLARE_PARAMETER)
-#undef KAVRA_DECLARE_PARAMETER
-  KAVRA_PARAMETER_ROLES
-
-  std::vector<SENSOR> sensors;
-  int numSensors;
-  std::vector<SensorMode*> sensorModes;
-  std::vector<RDtree*> centroidTrees;  // entry i: the tree of mode i
-  RESPONSE response;
-  int numResponses;
-  std::vector<double> responsePotentials;
-  RESPONSE responseOverride;
-  // -1.0: the override is unconditional; otherwise it wins only over a
-  // chosen response of lower potential (edition 5.2).
-  double responseOverridePotential;
-  int numNeeds;
-  std::vector<Homeostat*> homeostats;
-  std::vector<std::vector<uint64_t> > effectEventIntervals;
-  std::vector<std::vector<double> > effectEventIntervalWeights;
-  std::vector<uint64_t> maxLearningEffectEventIntervals;
-  std::vector<PendingCauseFiring> pendingCauseFirings;
-  double motiveNormaliser;
-  uint64_t nextNeuronId;
-  uint64_t eventClock;
-  // MAX_MEDIATOR_LEVEL + 1 lists: list 0 for receptors and motors, list
-  // L + 1 for mediators of level L. Appends go to the end; iterate by index
-  // so that events appended meanwhile are reached.
-  std::vector<std::vector<LearningEvent*> > learningEvents;
-  std::vector<GeneralizationEvent*> generalizationEvents;
-  RANDOM randomSeed;
-  Random randomizer;
-  std::vector<Receptor*> receptors;  // creation order
-  std::vector<Motor*> motors;        // motor i has response i
-  std::list<Mediator*> mediators;    // creation order
-  // Edition 5.0's respond phase: the responses it never chooses by
-  // potential (each once, in the order inhibited; empty in 5.2), and its
-  // working copy of RESIDUAL_RESPONSE_RANDOMNESS.
-  std::vector<int> responseInhibitors;
-  double responseRandomness;
-
-  // Every neuron by identifier. Kept by newReceptor, newMotor, newMediator
-  // and deleteNeuron; code that fills the neuron vectors itself (loading)
-  // calls rebuildNeuronIndex afterwards.
-  std::unordered_map<uint64_t, Neuron*> neuronIndex;
-
-  // Scratch storage reused every cycle so that the phases do not allocate
-  // in the steady state. Not part of the network's state.
-  std::vector<SENSOR> senseWork;
-  std::vector<Receptor*> senseFound;
-  std::vector<Receptor*> senseCreated;
-  ValueSet goalNeeds;
-  ValueSet goalDeltas;
-  std::vector<Mediator*> mediatorCandidates;
-  std::vector<std::list<Mediator*>::iterator> candidatePlaces;  // theirs
-  uint64_t selectEpoch;  // advanced by every best or worst selection
-
-  // Scratch of the enable, learn, drive and respond phases, reused every
-  // cycle; not part of the network's state.
-  std::vector<double> firedRatios;    // effect firing, applied before recursing
-  std::vector<double> expiredRatios;
-  std::vector<LearningEvent*> learnCandidates;  // weighted draw
-  std::vector<char> learnTaken;
-  std::vector<LearningEvent*> motorCandidates;
-  ValueSet driveNeeds;
-  std::deque<MotiveAccum> driveWork;  // one record per propagation depth
-  std::vector<Neuron*> driveTouched;  // neurons the current seed reached
-  bool driveMemo = false;  // the drive phase runs: subsumption is memoised
-  bool pruning = false;     // learning prunes: mediators know their places
-  uint64_t pruneEpoch = 0;
-  std::vector<char> goalBlocks;
-  std::vector<double> responseWeightTable;
-  // Freed enablings and events kept for reuse by the phases that make them.
-  RecordPool<Enabling> enablingPool;
-  RecordPool<LearningEvent> learningEventPool;
-  RecordPool<GeneralizationEvent> generalizationEventPool;
-
   // ---- Construction and net building. ----
 
   Kavra();
@@ -542,6 +60,15 @@ class Kavra {
   void initEffectEventIntervalWeight(int level);
   void initMaxLearningEffectEventIntervals();
   bool auditDefaultEffectEventIntervals();
+  // Entry `index` of row `level` of the effect event intervals and of their
+  // weights; nothing is recomputed. False, with nothing changed, for an
+  // entry that either table lacks.
+  bool setEffectEventInterval(int level, int index, uint64_t interval,
+                              double weight);
+  // Row `level` of the intervals made `count` entries of 2 to the power
+  // `level`, then every weight row recomputed from the intervals. False,
+  // with nothing changed, for a row the table lacks or a negative count.
+  bool setEffectEventIntervalCount(int level, int count);
 
   // One cycle: sense, enable, learn, drive, respond. Returns the response.
   RESPONSE cycle(std::vector<SENSOR>& sensors);
@@ -679,10 +206,64 @@ class Kavra {
   void setMotives();
   void finalizeMotives();
 
+  // ---- Diagnostics. ----
+
+  // Work records the drive phase keeps for reuse: one per propagation
+  // depth it has reached.
+  size_t driveWorkRecords() const { return scratch_.driveWork.size(); }
+
   Kavra(const Kavra&) = delete;
   Kavra& operator=(const Kavra&) = delete;
 
  private:
+  friend class KavraState::Neuron;
+  friend class KavraState::Receptor;
+  friend class KavraState::Mediator;
+  // The drive and learning phases' own helpers (drive.cpp, learning.cpp).
+  class Drive;
+  class Learning;
+
+  // The machine room: storage the phases reuse every cycle so that they do
+  // not allocate in the steady state, and the epochs and flags that say
+  // which memos of the records hold. None of it is network state: each
+  // network keeps its own when states are swapped.
+  struct Scratch {
+    // Sensing: the masked sensors, the receptors found and made.
+    std::vector<SENSOR> senseWork;
+    std::vector<Receptor*> senseFound;
+    std::vector<Receptor*> senseCreated;
+    // Goal-value learning: the needs and their changes.
+    ValueSet goalNeeds;
+    ValueSet goalDeltas;
+    // Effect firing: ratios applied once the enablings are walked.
+    std::vector<double> firedRatios;
+    std::vector<double> expiredRatios;
+    // Learning: the weighted draw and the motors that fired.
+    std::vector<LearningEvent*> learnCandidates;
+    std::vector<char> learnTaken;
+    std::vector<LearningEvent*> motorCandidates;
+    // Best and worst mediator selection, and pruning.
+    std::vector<Mediator*> mediatorCandidates;
+    std::vector<std::list<Mediator*>::iterator> candidatePlaces;  // theirs
+    uint64_t selectEpoch = 0;  // advanced by every best or worst selection
+    bool pruning = false;      // learning prunes: mediators know their places
+    uint64_t pruneEpoch = 0;
+    // Drive: the needs, one record per propagation depth, the neurons the
+    // current seed reached, the subsumption flags.
+    ValueSet driveNeeds;
+    std::deque<MotiveAccum> driveWork;
+    std::vector<Neuron*> driveTouched;
+    bool driveMemo = false;  // the drive phase runs: subsumption is memoised
+    std::vector<char> goalBlocks;
+    // Response choice: the cumulative potentials of the roulette.
+    std::vector<double> responseWeightTable;
+    // Freed enablings and events kept for reuse by the phases that make them.
+    RecordPool<Enabling> enablingPool;
+    RecordPool<LearningEvent> learningEventPool;
+    RecordPool<GeneralizationEvent> generalizationEventPool;
+  };
+  Scratch scratch_;
+
   void clearVars();
   // Mode 0 with every sensor and the default resolution.
   void addDefaultSensorMode();
@@ -692,6 +273,9 @@ class Kavra {
   // getEffectiveUtility and hasParentInstinct of m, computed once per
   // mediator within one selection.
   void selectMemo(Mediator* m);
+  // A deleted mediator was a parent of `part`: its selection memo, and
+  // those of the mediators below it, no longer hold.
+  void forgetSelectMemo(Neuron* part);
   // getWorstMediator that also gives the chosen mediator's place in
   // `mediators`, for deleteNeuronAt.
   Mediator* getWorstMediator(int minLevel,

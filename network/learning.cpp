@@ -10,77 +10,152 @@
 #include "network/kavra.h"
 #include "network/negligible.h"
 
-namespace {
-
-// A learning event for neuron n at the current clock.
-Kavra::LearningEvent* newEvent(Kavra* k, Kavra::Neuron* n) {
-  Kavra::LearningEvent* e = k->learningEventPool.get();
-  e->neuron = n;
-  e->firingStrength = n->firingStrength;
-  e->begin = n->type == MEDIATOR ? static_cast<Kavra::Mediator*>(n)->causeBegin
-                                 : k->eventClock;
-  e->end = k->eventClock;
-  e->probability = e->firingStrength > kNegligible
-                       ? pow(e->firingStrength, k->FIRING_STRENGTH_LEARNING_DAMPER)
-                       : 0.0;
-  if constexpr (edition::kLearnsGoalValues) {
-    k->snapshotNeeds(e->needs);
-  } else {
-    e->needs.clear();
+// The learn phase's steps. A nested class of Kavra, so that they reach the
+// network's working storage.
+class Kavra::Learning {
+ public:
+  // A learning event for neuron n at the current clock.
+  static LearningEvent* newEvent(Kavra* k, Neuron* n) {
+    LearningEvent* e = k->scratch_.learningEventPool.get();
+    e->neuron = n;
+    e->firingStrength = n->firingStrength;
+    e->begin = n->type == MEDIATOR ? static_cast<Mediator*>(n)->causeBegin
+                                   : k->eventClock;
+    e->end = k->eventClock;
+    e->probability =
+        e->firingStrength > kNegligible
+            ? pow(e->firingStrength, k->FIRING_STRENGTH_LEARNING_DAMPER)
+            : 0.0;
+    if constexpr (edition::kLearnsGoalValues) {
+      k->snapshotNeeds(e->needs);
+    } else {
+      e->needs.clear();
+    }
+    return e;
   }
-  return e;
-}
 
-// Frees an event into the network's pool.
-void freeEvent(Kavra* k, Kavra::LearningEvent* e) {
-  e->neuron = NULL;
-  k->learningEventPool.put(e);
-}
-
-// Weighted draw without replacement over k->learnCandidates, whose taken
-// flags are k->learnTaken. Start with resetDraw, then call draw until it
-// gives null.
-double resetDraw(Kavra* k) {
-  k->learnTaken.assign(k->learnCandidates.size(), 0);
-  double total = 0.0;
-  for (size_t i = 0; i < k->learnCandidates.size(); i++) {
-    total += k->learnCandidates[i]->probability;
+  // Frees an event into the network's pool.
+  static void freeEvent(Kavra* k, LearningEvent* e) {
+    e->neuron = NULL;
+    k->scratch_.learningEventPool.put(e);
   }
-  return total;
-}
 
-Kavra::LearningEvent* draw(Kavra* k, double& total) {
-  double x = k->randomizer.RAND_INTERVAL(0.0, total);
-  double sum = 0.0;
-  for (size_t i = 0; i < k->learnCandidates.size(); i++) {
-    if (k->learnTaken[i]) continue;
-    Kavra::LearningEvent* c = k->learnCandidates[i];
-    sum += c->probability;
-    if (sum >= x) {
-      k->learnTaken[i] = 1;
-      total -= c->probability;
-      return c;
+  // Weighted draw without replacement over the learning candidates of the
+  // machine room and their taken flags. Start with resetDraw, then call draw
+  // until it gives null.
+  static double resetDraw(Kavra* k) {
+    k->scratch_.learnTaken.assign(k->scratch_.learnCandidates.size(), 0);
+    double total = 0.0;
+    for (size_t i = 0; i < k->scratch_.learnCandidates.size(); i++) {
+      total += k->scratch_.learnCandidates[i]->probability;
+    }
+    return total;
+  }
+
+  static LearningEvent* draw(Kavra* k, double& total) {
+    double x = k->randomizer.RAND_INTERVAL(0.0, total);
+    double sum = 0.0;
+    for (size_t i = 0; i < k->scratch_.learnCandidates.size(); i++) {
+      if (k->scratch_.learnTaken[i]) continue;
+      LearningEvent* c = k->scratch_.learnCandidates[i];
+      sum += c->probability;
+      if (sum >= x) {
+        k->scratch_.learnTaken[i] = 1;
+        total -= c->probability;
+        return c;
+      }
+    }
+    return NULL;
+  }
+
+  // Age limit of an event in list `list`; an event whose limit the table
+  // does not hold (the table resized from outside) is past its age.
+  static bool isExpired(Kavra* k, LearningEvent* e, int list, int motorLevel) {
+    if (e->firingStrength <= kNegligible) return true;
+    int level = list;
+    if (edition::kMotorEventsAgeAtResponseLevel && e->neuron != NULL &&
+        e->neuron->type == MOTOR) {
+      level = motorLevel;
+    }
+    if (level < 0 || level >= (int)k->maxLearningEffectEventIntervals.size()) {
+      return true;
+    }
+    return k->eventClock - e->end > k->maxLearningEffectEventIntervals[level];
+  }
+
+  // A mediator with these parts exists. Each one is on every part's notify
+  // list, so the shortest list is searched.
+  static bool hasMediator(Neuron* cause, Motor* response, Neuron* effect) {
+    std::vector<Notify*>* list = &cause->notifyList;
+    if (effect->notifyList.size() < list->size()) list = &effect->notifyList;
+    if (response != NULL && response->notifyList.size() < list->size()) {
+      list = &response->notifyList;
+    }
+    for (size_t i = 0; i < list->size(); i++) {
+      Mediator* m = (*list)[i]->mediator;
+      if (m != NULL && m->cause == cause && m->response == response &&
+          m->effect == effect) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Takes a stand-in entry out of a notify list again.
+  static void unwire(std::vector<Notify*>& list, Notify* entry) {
+    for (size_t i = 0; i < list.size(); i++) {
+      if (list[i] == entry) {
+        list.erase(list.begin() + i);
+        return;
+      }
     }
   }
-  return NULL;
-}
 
-// Age limit of an event in list `list`; an event whose limit the table
-// does not hold (the table resized from outside) is past its age.
-bool isExpired(Kavra* k, Kavra::LearningEvent* e, int list, int motorLevel) {
-  if (e->firingStrength <= kNegligible) return true;
-  int level = list;
-  if (edition::kMotorEventsAgeAtResponseLevel && e->neuron != NULL &&
-      e->neuron->type == MOTOR) {
-    level = motorLevel;
+  // What a duplicate leaves behind that is made and at once deleted again,
+  // without making it: the identifier counter advances by one, and each
+  // part's notify list is ordered as wiring a new entry would order it (the
+  // stand-in entry is then taken out without moving the others).
+  static void passDuplicate(Kavra* k, Neuron* cause, Motor* response,
+                            Neuron* effect) {
+    Notify asCause(NULL, CAUSE_EVENT);
+    Notify asResponse(NULL, RESPONSE_EVENT);
+    Notify asEffect(NULL, EFFECT_EVENT);
+    k->nextNeuronId++;
+    cause->notifyList.push_back(&asCause);
+    Mediator::sortNotifyList(cause->notifyList);
+    if (response != NULL) {
+      response->notifyList.push_back(&asResponse);
+      Mediator::sortNotifyList(response->notifyList);
+    }
+    effect->notifyList.push_back(&asEffect);
+    Mediator::sortNotifyList(effect->notifyList);
+    unwire(cause->notifyList, &asCause);
+    if (response != NULL) unwire(response->notifyList, &asResponse);
+    unwire(effect->notifyList, &asEffect);
   }
-  if (level < 0 || level >= (int)k->maxLearningEffectEventIntervals.size()) {
-    return true;
-  }
-  return k->eventClock - e->end > k->maxLearningEffectEventIntervals[level];
-}
 
-}  // namespace
+  // Wires a new mediator unless it duplicates another, and records it as
+  // fired so that mediators above it can be built in turn.
+  static void addLearnedMediator(Kavra* k, Neuron* cause, Motor* response,
+                                 Neuron* effect, ValueSet& needs,
+                                 uint64_t causeBegin, double firingStrength) {
+    if (hasMediator(cause, response, effect)) {
+      passDuplicate(k, cause, response, effect);
+      return;
+    }
+    Mediator* m = k->newMediator(k->INITIAL_ENABLEMENT);
+    m->addEvent(CAUSE_EVENT, cause);
+    if (response != NULL) m->addEvent(RESPONSE_EVENT, response);
+    m->addEvent(EFFECT_EVENT, effect);
+    if constexpr (edition::kLearnsGoalValues) m->updateGoalValue(needs);
+    size_t list = static_cast<size_t>(m->level + 1);
+    if (list < k->learningEvents.size()) {
+      m->causeBegin = causeBegin;
+      m->firingStrength = firingStrength;
+      k->learningEvents[list].push_back(newEvent(k, m));
+    }
+  }
+};
 
 void Kavra::learn() {
   int motorLevel = MAX_MEDIATOR_LEVEL < MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL
@@ -90,8 +165,8 @@ void Kavra::learn() {
     std::vector<LearningEvent*>& list = learningEvents[i];
     size_t kept = 0;
     for (size_t j = 0; j < list.size(); j++) {
-      if (isExpired(this, list[j], (int)i, motorLevel)) {
-        freeEvent(this, list[j]);
+      if (Learning::isExpired(this, list[j], (int)i, motorLevel)) {
+        Learning::freeEvent(this, list[j]);
       } else {
         list[kept++] = list[j];
       }
@@ -102,12 +177,12 @@ void Kavra::learn() {
   if (!learningEvents.empty()) {
     for (size_t i = 0; i < receptors.size(); i++) {
       if (receptors[i]->firingStrength > kNegligible) {
-        learningEvents[0].push_back(newEvent(this, receptors[i]));
+        learningEvents[0].push_back(Learning::newEvent(this, receptors[i]));
       }
     }
     for (size_t i = 0; i < motors.size(); i++) {
       if (motors[i]->firingStrength > kNegligible) {
-        learningEvents[0].push_back(newEvent(this, motors[i]));
+        learningEvents[0].push_back(Learning::newEvent(this, motors[i]));
       }
     }
   }
@@ -117,7 +192,7 @@ void Kavra::learn() {
     if (m->instinct || m->firingStrength <= kNegligible) continue;
     size_t list = static_cast<size_t>(m->level + 1);
     if (m->level >= 0 && list < learningEvents.size()) {
-      learningEvents[list].push_back(newEvent(this, m));
+      learningEvents[list].push_back(Learning::newEvent(this, m));
     }
   }
 
@@ -138,7 +213,7 @@ void Kavra::learn() {
   for (size_t i = 0; i < generalizationEvents.size(); i++) {
     generalizeMediator(generalizationEvents[i]);
     generalizationEvents[i]->mediator = NULL;
-    generalizationEventPool.put(generalizationEvents[i]);
+    scratch_.generalizationEventPool.put(generalizationEvents[i]);
   }
   generalizationEvents.clear();
 
@@ -146,104 +221,25 @@ void Kavra::learn() {
     // Every mediator learns its place, so that deleting the worst and the
     // mediators resting on it needs no search of the list. Pruning only
     // erases entries, which leaves the other places valid.
-    pruneEpoch++;
+    scratch_.pruneEpoch++;
     for (std::list<Mediator*>::iterator it = mediators.begin();
          it != mediators.end(); ++it) {
-      (*it)->prunePlace = it;
-      (*it)->pruneStamp = pruneEpoch;
+      (*it)->memo_.prunePlace = it;
+      (*it)->memo_.pruneStamp = scratch_.pruneEpoch;
     }
-    pruning = true;
-    selectEpoch++;  // fresh selection memos, kept across the selections
+    scratch_.pruning = true;
+    scratch_.selectEpoch++;  // fresh selection memos, kept across the selections
     while ((int)mediators.size() > MAX_MEDIATORS) {
       std::list<Mediator*>::iterator place;
       Mediator* worst = getWorstMediator(0, &place);
       if (worst == NULL) break;
       deleteNeuronAt(worst, &place);
     }
-    pruning = false;
+    scratch_.pruning = false;
   }
 
   eventClock += 1;
 }
-
-namespace {
-
-// A mediator with these parts exists. Each one is on every part's notify
-// list, so the shortest list is searched.
-bool hasMediator(Kavra::Neuron* cause, Kavra::Motor* response,
-                        Kavra::Neuron* effect) {
-  std::vector<Kavra::Notify*>* list = &cause->notifyList;
-  if (effect->notifyList.size() < list->size()) list = &effect->notifyList;
-  if (response != NULL && response->notifyList.size() < list->size()) {
-    list = &response->notifyList;
-  }
-  for (size_t i = 0; i < list->size(); i++) {
-    Kavra::Mediator* m = (*list)[i]->mediator;
-    if (m != NULL && m->cause == cause && m->response == response &&
-        m->effect == effect) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Takes a stand-in entry out of a notify list again.
-void unwire(std::vector<Kavra::Notify*>& list, Kavra::Notify* entry) {
-  for (size_t i = 0; i < list.size(); i++) {
-    if (list[i] == entry) {
-      list.erase(list.begin() + i);
-      return;
-    }
-  }
-}
-
-// What a duplicate leaves behind that is made and at once deleted again,
-// without making it: the identifier counter advances by one, and each
-// part's notify list is ordered as wiring a new entry would order it (the
-// stand-in entry is then taken out without moving the others).
-void passDuplicate(Kavra* k, Kavra::Neuron* cause,
-                          Kavra::Motor* response, Kavra::Neuron* effect) {
-  Kavra::Notify asCause(NULL, Kavra::CAUSE_EVENT);
-  Kavra::Notify asResponse(NULL, Kavra::RESPONSE_EVENT);
-  Kavra::Notify asEffect(NULL, Kavra::EFFECT_EVENT);
-  k->nextNeuronId++;
-  cause->notifyList.push_back(&asCause);
-  Kavra::Mediator::sortNotifyList(cause->notifyList);
-  if (response != NULL) {
-    response->notifyList.push_back(&asResponse);
-    Kavra::Mediator::sortNotifyList(response->notifyList);
-  }
-  effect->notifyList.push_back(&asEffect);
-  Kavra::Mediator::sortNotifyList(effect->notifyList);
-  unwire(cause->notifyList, &asCause);
-  if (response != NULL) unwire(response->notifyList, &asResponse);
-  unwire(effect->notifyList, &asEffect);
-}
-
-// Wires a new mediator unless it duplicates another, and records it as
-// fired so that mediators above it can be built in turn.
-void addLearnedMediator(Kavra* k, Kavra::Neuron* cause,
-                               Kavra::Motor* response, Kavra::Neuron* effect,
-                               ValueSet& needs, uint64_t causeBegin,
-                               double firingStrength) {
-  if (hasMediator(cause, response, effect)) {
-    passDuplicate(k, cause, response, effect);
-    return;
-  }
-  Kavra::Mediator* m = k->newMediator(k->INITIAL_ENABLEMENT);
-  m->addEvent(Kavra::CAUSE_EVENT, cause);
-  if (response != NULL) m->addEvent(Kavra::RESPONSE_EVENT, response);
-  m->addEvent(Kavra::EFFECT_EVENT, effect);
-  if constexpr (edition::kLearnsGoalValues) m->updateGoalValue(needs);
-  size_t list = static_cast<size_t>(m->level + 1);
-  if (list < k->learningEvents.size()) {
-    m->causeBegin = causeBegin;
-    m->firingStrength = firingStrength;
-    k->learningEvents[list].push_back(newEvent(k, m));
-  }
-}
-
-}  // namespace
 
 void Kavra::createMediator(LearningEvent* effectEvent) {
   LearningEvent* E = effectEvent;
@@ -251,7 +247,7 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
 
   int L;
   bool R;
-  std::vector<LearningEvent*>& candidates = learnCandidates;
+  std::vector<LearningEvent*>& candidates = scratch_.learnCandidates;
   candidates.clear();
   if (E->neuron->type == MEDIATOR) {
     Mediator* em = static_cast<Mediator*>(E->neuron);
@@ -284,9 +280,9 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
     return;  // motors are never effects
   }
 
-  double total = resetDraw(this);
+  double total = Learning::resetDraw(this);
   for (;;) {
-    LearningEvent* C = draw(this, total);
+    LearningEvent* C = Learning::draw(this, total);
     if (C == NULL) break;
     if (!randomizer.RAND_CHANCE(E->probability * C->probability)) continue;
 
@@ -303,7 +299,7 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
     if (withResponse) {
       // The response chosen at the end of the cause's cycle is recorded by
       // the next learn phase.
-      std::vector<LearningEvent*>& motorsFired = motorCandidates;
+      std::vector<LearningEvent*>& motorsFired = scratch_.motorCandidates;
       motorsFired.clear();
       std::vector<LearningEvent*>& list = learningEvents[0];
       for (size_t i = 0; i < list.size(); i++) {
@@ -317,8 +313,9 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       motor = static_cast<Motor*>(motorsFired[pick]->neuron);
     }
 
-    addLearnedMediator(this, C->neuron, motor, E->neuron, C->needs, C->begin,
-                       C->firingStrength * E->firingStrength);
+    Learning::addLearnedMediator(this, C->neuron, motor, E->neuron, C->needs,
+                                 C->begin,
+                                 C->firingStrength * E->firingStrength);
   }
 }
 
@@ -332,7 +329,7 @@ void Kavra::generalizeMediator(GeneralizationEvent* generalizationEvent) {
   std::vector<Receptor*>& general =
       static_cast<Receptor*>(m->effect)->superSensorModes;
 
-  std::vector<LearningEvent*>& candidates = learnCandidates;
+  std::vector<LearningEvent*>& candidates = scratch_.learnCandidates;
   candidates.clear();
   std::vector<LearningEvent*>& list = learningEvents[0];
   for (size_t i = 0; i < list.size(); i++) {
@@ -346,13 +343,14 @@ void Kavra::generalizeMediator(GeneralizationEvent* generalizationEvent) {
     if (isGeneral) candidates.push_back(d);
   }
 
-  double total = resetDraw(this);
+  double total = Learning::resetDraw(this);
   for (;;) {
-    LearningEvent* D = draw(this, total);
+    LearningEvent* D = Learning::draw(this, total);
     if (D == NULL) break;
     if (!randomizer.RAND_CHANCE(G->enablingValue)) continue;
-    addLearnedMediator(this, m->cause, m->response, D->neuron, G->needs,
-                       G->begin, G->enablingValue * D->firingStrength);
+    Learning::addLearnedMediator(this, m->cause, m->response, D->neuron,
+                                 G->needs, G->begin,
+                                 G->enablingValue * D->firingStrength);
   }
 }
 
@@ -400,7 +398,7 @@ void Kavra::clearWorkingMemory() {
   }
   for (size_t i = 0; i < learningEvents.size(); i++) {
     for (size_t j = 0; j < learningEvents[i].size(); j++) {
-      freeEvent(this, learningEvents[i][j]);
+      Learning::freeEvent(this, learningEvents[i][j]);
     }
     learningEvents[i].clear();
   }

@@ -145,12 +145,6 @@ Kavra::Mediator::Mediator(ENABLEMENT enablement, Kavra* kavra) {
   effect = NULL;
   updateUtility(0.0);
   causeBegin = 0;
-  selectStamp = 0;
-  selectUtility = 0.0;
-  selectParentInstinct = false;
-  driveSubsumedKnown = false;
-  driveSubsumed = false;
-  pruneStamp = 0;
 }
 
 Kavra::Mediator::~Mediator() {
@@ -353,22 +347,16 @@ void eraseFirst(std::vector<T*>& v, T* item) {
 
 void Kavra::deleteNeuron(Neuron* n) { deleteNeuronAt(n, NULL); }
 
-namespace {
-
-// A deleted mediator was a parent of its parts: their selection memos,
-// and those of the mediators below them, no longer hold. A mediator not
-// memoised has no memoised part that rests on its memo, so the walk stops
-// there (and ends even on a looping chain).
-void forgetSelectMemo(Kavra* k, Kavra::Neuron* part) {
+// A mediator not memoised has no memoised part that rests on its memo, so
+// the walk stops there (and ends even on a looping chain).
+void Kavra::forgetSelectMemo(Neuron* part) {
   if (part == NULL || part->type != MEDIATOR) return;
-  Kavra::Mediator* m = static_cast<Kavra::Mediator*>(part);
-  if (m->selectStamp != k->selectEpoch) return;
-  m->selectStamp = k->selectEpoch - 1;
-  forgetSelectMemo(k, m->cause);
-  forgetSelectMemo(k, m->effect);
+  Mediator* m = static_cast<Mediator*>(part);
+  if (m->memo_.selectStamp != scratch_.selectEpoch) return;
+  m->memo_.selectStamp = scratch_.selectEpoch - 1;
+  forgetSelectMemo(m->cause);
+  forgetSelectMemo(m->effect);
 }
-
-}  // namespace
 
 std::list<Kavra::Mediator*>::iterator Kavra::findMediator(Mediator* m) {
   std::list<Mediator*>::iterator front = mediators.begin();
@@ -394,8 +382,9 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
     Mediator* self = static_cast<Mediator*>(n);
     if (place != NULL && **place == self) {
       at = *place;
-    } else if (pruning && self->pruneStamp == pruneEpoch) {
-      at = self->prunePlace;
+    } else if (scratch_.pruning &&
+               self->memo_.pruneStamp == scratch_.pruneEpoch) {
+      at = self->memo_.prunePlace;
     } else {
       at = findMediator(self);
     }
@@ -476,9 +465,9 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
       Mediator* m = static_cast<Mediator*>(n);
       // A mediator is in the list once, at `at` when it was found.
       if (at != mediators.end()) mediators.erase(at);
-      if (pruning) {
-        forgetSelectMemo(this, m->cause);
-        forgetSelectMemo(this, m->effect);
+      if (scratch_.pruning) {
+        forgetSelectMemo(m->cause);
+        forgetSelectMemo(m->effect);
       }
       if (isIndexed) neuronIndex.erase(indexed);
       delete m;
@@ -490,32 +479,34 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
 }
 
 void Kavra::selectMemo(Mediator* m) {
-  if (m->selectStamp == selectEpoch) return;
-  m->selectStamp = selectEpoch;
+  if (m->memo_.selectStamp == scratch_.selectEpoch) return;
+  m->memo_.selectStamp = scratch_.selectEpoch;
   double best = m->utility;
   bool parentInstinct = false;
   for (size_t i = 0; i < m->notifyList.size(); i++) {
     Mediator* parent = m->notifyList[i]->mediator;
     if (parent == NULL) continue;
     selectMemo(parent);
-    if (parent->selectUtility > best) best = parent->selectUtility;
-    if (parent->instinct || parent->selectParentInstinct) parentInstinct = true;
+    if (parent->memo_.selectUtility > best) best = parent->memo_.selectUtility;
+    if (parent->instinct || parent->memo_.selectParentInstinct) {
+      parentInstinct = true;
+    }
   }
-  m->selectUtility = best;
-  m->selectParentInstinct = parentInstinct;
+  m->memo_.selectUtility = best;
+  m->memo_.selectParentInstinct = parentInstinct;
 }
 
 Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
-  std::vector<Mediator*>& candidates = mediatorCandidates;
+  std::vector<Mediator*>& candidates = scratch_.mediatorCandidates;
   candidates.clear();
-  selectEpoch++;
+  scratch_.selectEpoch++;
   double v = 0.0;
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     Mediator* m = *it;
     if (m->level < minLevel) continue;
     selectMemo(m);
-    double x = m->selectUtility;
+    double x = m->memo_.selectUtility;
     if (candidates.empty() || x > v) {
       candidates.clear();
       candidates.push_back(m);
@@ -534,21 +525,22 @@ Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
 
 Kavra::Mediator* Kavra::getWorstMediator(
     int minLevel, std::list<Mediator*>::iterator* place) {
-  std::vector<Mediator*>& candidates = mediatorCandidates;
-  std::vector<std::list<Mediator*>::iterator>& places = candidatePlaces;
+  std::vector<Mediator*>& candidates = scratch_.mediatorCandidates;
+  std::vector<std::list<Mediator*>::iterator>& places =
+      scratch_.candidatePlaces;
   candidates.clear();
   places.clear();
   // While learning prunes, the memos last from one selection to the next:
   // deleteNeuronAt forgets those that a deletion changes.
-  if (!pruning) selectEpoch++;
+  if (!scratch_.pruning) scratch_.selectEpoch++;
   double v = 0.0;
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
     Mediator* m = *it;
     if (m->level < minLevel || m->instinct) continue;
     selectMemo(m);
-    if (m->selectParentInstinct) continue;
-    double x = m->selectUtility;
+    if (m->memo_.selectParentInstinct) continue;
+    double x = m->memo_.selectUtility;
     if (candidates.empty() || x < v) {
       candidates.clear();
       places.clear();

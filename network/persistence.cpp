@@ -151,44 +151,11 @@ void bindToNetwork(Kavra& net) {
   for (Homeostat* h : net.homeostats) h->kavra = &net;
 }
 
-// Exchanges the whole state of two networks, member by member, and points
-// each network's neurons and homeostats back at their new owner. Every
-// state member of Kavra is listed here; the per-cycle scratch members are
-// not state (each phase sizes them as it uses them), so each network keeps
-// its own.
+// Exchanges the states of two networks whole and points each network's
+// neurons and homeostats back at their new owner. Each network keeps its own
+// working storage, which is not state.
 void swapNetworks(Kavra& a, Kavra& b) {
-  using std::swap;
-#define KAVRA_SWAP_PARAMETER(type, name, value) swap(a.name, b.name);
-  KAVRA_PARAMETERS(KAVRA_SWAP_PARAMETER)
-#undef KAVRA_SWAP_PARAMETER
-  swap(a.sensors, b.sensors);
-  swap(a.numSensors, b.numSensors);
-  swap(a.sensorModes, b.sensorModes);
-  swap(a.centroidTrees, b.centroidTrees);
-  swap(a.response, b.response);
-  swap(a.numResponses, b.numResponses);
-  swap(a.responsePotentials, b.responsePotentials);
-  swap(a.responseOverride, b.responseOverride);
-  swap(a.responseOverridePotential, b.responseOverridePotential);
-  swap(a.numNeeds, b.numNeeds);
-  swap(a.homeostats, b.homeostats);
-  swap(a.effectEventIntervals, b.effectEventIntervals);
-  swap(a.effectEventIntervalWeights, b.effectEventIntervalWeights);
-  swap(a.maxLearningEffectEventIntervals, b.maxLearningEffectEventIntervals);
-  swap(a.pendingCauseFirings, b.pendingCauseFirings);
-  swap(a.motiveNormaliser, b.motiveNormaliser);
-  swap(a.nextNeuronId, b.nextNeuronId);
-  swap(a.eventClock, b.eventClock);
-  swap(a.learningEvents, b.learningEvents);
-  swap(a.generalizationEvents, b.generalizationEvents);
-  swap(a.randomSeed, b.randomSeed);
-  swap(a.randomizer, b.randomizer);
-  swap(a.receptors, b.receptors);
-  swap(a.motors, b.motors);
-  swap(a.mediators, b.mediators);
-  swap(a.responseInhibitors, b.responseInhibitors);
-  swap(a.responseRandomness, b.responseRandomness);
-  swap(a.neuronIndex, b.neuronIndex);
+  std::swap(static_cast<KavraState&>(a), static_cast<KavraState&>(b));
   bindToNetwork(a);
   bindToNetwork(b);
 }

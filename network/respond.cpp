@@ -37,8 +37,8 @@ void Kavra::respond() {
     response = 0;
   } else {
     // Roulette over the cumulative potentials.
-    responseWeightTable.resize(n);
-    double* weights = responseWeightTable.data();
+    scratch_.responseWeightTable.resize(n);
+    double* weights = scratch_.responseWeightTable.data();
     KAVRA_ASSERT_AS(weights != NULL, "responseWeights != __null");
     double sum = 0.0;
     for (int i = 0; i < n; i++) {

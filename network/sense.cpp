@@ -217,30 +217,30 @@ void Kavra::sense() {
     if (sensorModes.empty()) addDefaultSensorMode();
   }
 
-  senseFound.clear();
-  senseCreated.clear();
+  scratch_.senseFound.clear();
+  scratch_.senseCreated.clear();
   for (size_t m = 0; m < sensorModes.size(); m++) {
     SensorMode* mode = sensorModes[m];
-    maskSensors(mode, sensors, senseWork);
+    maskSensors(mode, sensors, scratch_.senseWork);
     float d = 0.0f;
-    Receptor* r = getCentroidReceptor(senseWork, (SENSOR_MODE)m, d);
+    Receptor* r = getCentroidReceptor(scratch_.senseWork, (SENSOR_MODE)m, d);
     bool isNew = false;
     if (r == NULL || (d > mode->resolution && d > kNegligibleDistance)) {
-      r = newReceptor(senseWork, (SENSOR_MODE)m);
+      r = newReceptor(scratch_.senseWork, (SENSOR_MODE)m);
       isNew = true;
     }
     if (isNew) {
-      for (size_t i = 0; i < senseFound.size(); i++) {
-        linkReceptors(mode, r, senseFound[i]);
+      for (size_t i = 0; i < scratch_.senseFound.size(); i++) {
+        linkReceptors(mode, r, scratch_.senseFound[i]);
       }
     }
-    for (size_t i = 0; i < senseCreated.size(); i++) {
-      linkReceptors(mode, r, senseCreated[i]);
+    for (size_t i = 0; i < scratch_.senseCreated.size(); i++) {
+      linkReceptors(mode, r, scratch_.senseCreated[i]);
     }
     if (isNew) {
-      senseCreated.push_back(r);
+      scratch_.senseCreated.push_back(r);
     } else {
-      senseFound.push_back(r);
+      scratch_.senseFound.push_back(r);
     }
     r->firingStrength = 1.0;
     if constexpr (edition::kGoalCheckAfterEachMode) {

@@ -502,7 +502,7 @@ TEST(LearningPruneTest, MediatorCountAndMemoryStayFlatAtTheLimit) {
   if (KAVRA_COUNTS_BYTES) {
     EXPECT_LE(late, early + early / 10);
   }
-  EXPECT_LE(w.net.driveWork.size(), 64u);
+  EXPECT_LE(w.net.driveWorkRecords(), 64u);
 }
 
 }  // namespace

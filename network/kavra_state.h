@@ -1,0 +1,507 @@
+// KavraState: the records of a network and everything a network is.
+//
+// The record types (neurons, notify entries, enablings, sensor modes,
+// learning and generalization events) and the members that make up one
+// network's state: its parameters and derived tables, counts, sensors and
+// response, sensor modes and their trees, neurons, homeostats, learning
+// bookkeeping, event clock and generator. Kavra (network/kavra.h) is this
+// state with the operations on it; callers name everything here through
+// Kavra (Kavra::Receptor, kavra.numSensors) and read and write the members
+// directly. The network owns everything the members point to.
+//
+// The state is one object: loading a network file swaps it whole, and only
+// the network's working storage (Kavra's private part) stays behind. Memos
+// of the network's optimisations sit in private parts of the records.
+#ifndef KAVRA_NETWORK_KAVRA_STATE_H_
+#define KAVRA_NETWORK_KAVRA_STATE_H_
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include <list>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/edition.h"
+#include "common/kavra_types.h"
+#include "common/random.h"
+#include "common/RDtree.h"
+#include "common/valueset.h"
+#include "network/parameters.h"
+
+class Homeostat;
+class Kavra;
+
+// The random seed type.
+typedef kavra_ulong RANDOM;
+
+// No response: the response override at rest, a goal without response.
+const int NULL_RESPONSE = 2147483647;
+
+// The kind of a neuron; stored in every neuron and saved with it.
+enum NEURON_TYPE { RECEPTOR = 0, MOTOR = 1, MEDIATOR = 2 };
+
+class KavraState {
+ public:
+  typedef float SENSOR;
+  typedef int SENSOR_MODE;
+  typedef int RESPONSE;
+  typedef double NEED;
+  typedef double ENABLEMENT;
+
+  // The identifier of no neuron (the same value as Homeostat::NULL_ID).
+  static const uint64_t NULL_ID = 0xFFFFFFFFFFFFFFFFULL;
+
+  // The role of a neuron in a mediator; saved as an int.
+  enum EVENT_TYPE { CAUSE_EVENT = 0, RESPONSE_EVENT = 1, EFFECT_EVENT = 2 };
+
+  // Outcome given to the enablement update.
+  enum EVENT_OUTCOME { EXPIRE = 0, FIRE = 1 };
+
+  class Neuron;
+  class Receptor;
+  class Motor;
+  class Mediator;
+
+  // A neuron's goal values: for each need, how much reaching the neuron
+  // reduces it.
+  class GoalValue {
+   public:
+    ValueSet values;       // numNeeds entries
+    uint64_t updateCount;  // number of goal-value updates
+    Kavra* kavra;          // the owning network, whose rates the update uses
+
+    GoalValue() : updateCount(0), kavra(NULL) {}
+
+    // The goal-value update rule, given the current needs and their
+    // changes (one entry per need each). Edition 5.2 (goal_values.cpp).
+    void update(const ValueSet& needs, const ValueSet& deltas);
+  };
+
+  // Entry of a neuron's notify list: a mediator that has the neuron as its
+  // cause, response or effect, and which of the three.
+  class Notify {
+   public:
+    Mediator* mediator;
+    EVENT_TYPE eventType;
+
+    Notify() : mediator(NULL), eventType(CAUSE_EVENT) {}
+    Notify(Mediator* m, EVENT_TYPE t) : mediator(m), eventType(t) {}
+
+   private:
+    friend class ::Kavra;
+    friend class Neuron;
+    // Drive scratch, not network state: the weight with which motive flows
+    // from the list's owner to `mediator`, set by the owner's initDrive, so
+    // that entries of weight 0 (the owner is the mediator's cause or
+    // response) cost no visit to the mediator.
+    double driveWeight_ = 0.0;
+  };
+
+  class EnablingSet;
+
+  // A share of a mediator's enablement waiting for its response or effect.
+  class Enabling {
+   public:
+    double value;
+    double motive;
+    uint64_t age;
+    int timerIndex;  // -1 when unset
+    EnablingSet* set;
+    bool newInSet;
+    uint64_t causeBegin;
+    ValueSet needs;  // every homeostat's need when the cause fired
+
+    Enabling()
+        : value(0.0), motive(0.0), age(0), timerIndex(-1), set(NULL),
+          newInSet(false), causeBegin(0) {}
+
+    // Fields to 0, -1, null and false; needs emptied.
+    void reset();
+  };
+
+  // An ordered set of enablings that owns them.
+  class EnablingSet {
+   public:
+    std::vector<Enabling*> enablings;  // in insertion order
+
+    EnablingSet() {}
+    ~EnablingSet() { clear(); }
+
+    // Appends e and makes this its set.
+    void insert(Enabling* e);
+    // Resets and frees every enabling.
+    void clear();
+    // Sum of the values, in order.
+    double getValue() const;
+    int size() const { return static_cast<int>(enablings.size()); }
+
+    EnablingSet(const EnablingSet&) = delete;
+    EnablingSet& operator=(const EnablingSet&) = delete;
+  };
+
+  // Work record of the drive phase: the cycle's needs, their expected
+  // change, the weight of the path so far and the neurons on it. Passed by
+  // value from neuron to neuron.
+  class MotiveAccum {
+   public:
+    ValueSet base;
+    ValueSet delta;
+    double weight;
+    std::vector<Neuron*> path;
+
+    MotiveAccum() : weight(1.0) {}
+    ~MotiveAccum() { clear(); }
+
+    // base and delta emptied, weight 1.0, path emptied.
+    void clear() {
+      base.clear();
+      delta.clear();
+      weight = 1.0;
+      path.clear();
+    }
+    void start(ValueSet& needs);
+    void derive(MotiveAccum& from, double factor);
+    bool visit(Neuron* n);
+    void addGoals(ValueSet& goals);
+    double needReduction();
+    void reset();
+    void takeDelta(MotiveAccum& from);
+  };
+
+  // Weights with which motive flows from a neuron to its neighbours. A small
+  // flat map: a neuron has a handful of neighbours, and clearing keeps the
+  // storage so the drive phase does not allocate in the steady state.
+  class DriveWeights {
+   public:
+    std::vector<std::pair<Neuron*, double> > entries;
+
+    // The weight of n; 0 when n has none.
+    double get(const Neuron* n) const {
+      for (size_t i = 0; i < entries.size(); i++) {
+        if (entries[i].first == n) return entries[i].second;
+      }
+      return 0.0;
+    }
+    // Sets or replaces the weight of n.
+    void set(Neuron* n, double w) {
+      for (size_t i = 0; i < entries.size(); i++) {
+        if (entries[i].first == n) {
+          entries[i].second = w;
+          return;
+        }
+      }
+      entries.push_back(std::make_pair(n, w));
+    }
+    void clear() { entries.clear(); }
+    bool empty() const { return entries.empty(); }
+    size_t size() const { return entries.size(); }
+  };
+
+  // Common part of receptors, motors and mediators. No virtual operations:
+  // `type` tells which record a Neuron* is.
+  class Neuron {
+   public:
+    uint64_t id;
+    int type;  // NEURON_TYPE
+    uint64_t creationTime;
+    double firingStrength;
+    GoalValue goals;
+    double motive;
+    bool motiveValid;
+    MotiveAccum motiveWork;
+    bool motiveWorkValid;
+    DriveWeights driveWeights;
+    bool instinct;
+    std::vector<Notify*> notifyList;  // effect, then response, then cause
+    Kavra* kavra;
+
+    // Clears the neuron, then binds it and its goals to the network with
+    // numNeeds zero goal values.
+    void init(Kavra* kavra);
+    // Identifier, creation time, firing, goals, motive and drive state
+    // back to their cleared values; frees the notify entries.
+    void clear();
+    bool hasParentInstinct();
+
+    // Drive phase.
+    void initDrive(ValueSet& needs);
+    void clearMotiveWork();
+    void drive(MotiveAccum accum);
+    void setMotive();
+    void finalizeMotive();
+
+    // Removes and frees the first notify entry of mediator m, if any.
+    void removeNotify(Mediator* m);
+
+    bool isReceptor() const { return type == RECEPTOR; }
+    bool isMotor() const { return type == MOTOR; }
+    bool isMediator() const { return type == MEDIATOR; }
+
+   protected:
+    Neuron()
+        : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
+          firingStrength(0.0), motive(0.0), motiveValid(false),
+          motiveWorkValid(false), instinct(false), kavra(NULL) {}
+    ~Neuron();
+    Neuron(const Neuron&) = delete;
+    Neuron& operator=(const Neuron&) = delete;
+
+   private:
+    friend class ::Kavra;
+    // Memos of the drive phase, not network state.
+    struct DriveMemo {
+      // The last seed of this drive phase whose record was folded into
+      // `motive`.
+      uint64_t seed = 0;
+      // The neuron is on the path of the record being driven.
+      bool onPath = false;
+      // The need reduction of motiveWork, when known.
+      double workReduction = 0.0;
+      bool workReductionKnown = false;
+    };
+    DriveMemo driveMemo_;
+  };
+
+  // A sensor pattern under a sensor mode.
+  class Receptor : public Neuron {
+   public:
+    std::vector<SENSOR> centroid;  // numSensors values, masked by the mode
+    SENSOR_MODE sensorMode;
+    std::vector<Receptor*> subSensorModes;    // receptors of larger modes
+    std::vector<Receptor*> superSensorModes;  // receptors of smaller modes
+
+    Receptor(std::vector<SENSOR>& centroid, SENSOR_MODE sensorMode,
+             Kavra* kavra);
+    ~Receptor();
+
+    bool isDuplicate(Receptor* receptor);
+
+    // Sum of squared differences over the positions of `a`, in float.
+    static float sensorDistance(const std::vector<SENSOR>* a,
+                                const std::vector<SENSOR>* b);
+    float centroidDistance(std::vector<SENSOR>& v);
+
+    // Goal-value learning after the receptor fired (edition 5.2,
+    // goal_values.cpp).
+    void updateGoalValue();
+
+    // Search-tree callbacks; a pattern is a std::vector<SENSOR>* and a
+    // client a Receptor*.
+    static float patternDistance(void* a, void* b);
+    static void deletePattern(void* pattern);
+    static void savePattern(void* pattern, FILE* fp);
+    static void* loadPattern(void* kavra, FILE* fp);
+    static void saveClient(void* client, FILE* fp);
+    static void* loadClient(void* kavra, FILE* fp);
+
+    void print(FILE* fp);
+  };
+
+  // The neuron of one response.
+  class Motor : public Neuron {
+   public:
+    RESPONSE response;
+
+    Motor(RESPONSE response, Kavra* kavra);
+    ~Motor();
+
+    bool isDuplicate(Motor* motor);
+    void print(FILE* fp);
+  };
+
+  // A learned statement: the cause, optionally followed by the response, is
+  // followed by the effect.
+  class Mediator : public Neuron {
+   public:
+    int level;
+    ENABLEMENT baseEnablement;
+    double effectiveEnablement;
+    double effectiveEnablingWeight;
+    bool effectiveEnablementValid;
+    double utility;
+    double utilityWeight;
+    Neuron* cause;
+    Motor* response;  // null when the mediator has no response
+    Neuron* effect;
+    EnablingSet responseEnablings;
+    EnablingSet effectEnablings;
+    uint64_t causeBegin;
+
+    Mediator(ENABLEMENT enablement, Kavra* kavra);
+    // Leaves its parts' notify lists and frees its enablings.
+    ~Mediator();
+
+    bool isDuplicate(Mediator* mediator);
+
+    void addEvent(EVENT_TYPE eventType, Neuron* neuron);
+    // Puts effect entries first, then response entries, then cause
+    // entries, as addEvent does after appending.
+    static void sortNotifyList(std::vector<Notify*>& list);
+    void updateUtility(double weight);
+    double getEffectiveUtility();
+
+    // Enablement and firing.
+    void causeFiring(double strength, uint64_t time);
+    void responseFiring(double strength);
+    void effectFiring(double strength);
+    void retireEnablings(bool force);
+    double getEnablement();
+    void updateEnablement(EVENT_OUTCOME outcome, double strength);
+    void updateEffectiveEnablement();
+    // Goal-value learning from the needs when the cause fired (edition 5.2,
+    // goal_values.cpp).
+    void updateGoalValue(ValueSet& needs);
+
+    // Drive phase.
+    void driveCause(MotiveAccum accum);
+    bool goalValueSubsumed();
+
+    void print(bool brief, int depth, FILE* fp);
+    void print(FILE* fp);
+    void printBrief(FILE* fp);
+
+   private:
+    friend class ::Kavra;
+    friend class Neuron;
+    // Memos of the network's optimisations, not network state.
+    struct Memo {
+      // One best or worst mediator selection: valid while `selectStamp`
+      // equals the network's selection epoch.
+      uint64_t selectStamp = 0;
+      double selectUtility = 0.0;
+      bool selectParentInstinct = false;
+      // goalValueSubsumed within one drive phase, during which goal values
+      // do not change.
+      bool subsumedKnown = false;
+      bool subsumed = false;
+      // The mediator's place in the network's `mediators` while learning
+      // prunes: valid while `pruneStamp` equals the network's prune epoch.
+      std::list<Mediator*>::iterator prunePlace;
+      uint64_t pruneStamp = 0;
+    };
+    Memo memo_;
+  };
+
+  // A sensor mode: the sensors it selects and the resolution at which a
+  // masked pattern matches one of its receptors.
+  class SensorMode {
+   public:
+    SENSOR_MODE mode;  // index in sensorModes
+    std::vector<bool> mask;
+    SENSOR resolution;
+    std::vector<int> subsets;    // modes whose masks properly contain this
+    std::vector<int> supersets;  // modes this mode's mask properly contains
+
+    SensorMode() : mode(0), resolution(0.0f) {}
+
+    // The relation to mode e is implied through an existing link.
+    bool subTransitive(int e, std::vector<SensorMode*>* sensorModes);
+    bool superTransitive(int e, std::vector<SensorMode*>* sensorModes);
+
+    // Every sensor flagged here is flagged in `other`, over this length.
+    bool isSubset(const SensorMode& other) const;
+    bool isSubset(const std::vector<bool>& otherMask) const;
+  };
+
+  // A neuron that fired, kept for learning.
+  class LearningEvent {
+   public:
+    Neuron* neuron;
+    double firingStrength;
+    uint64_t begin;
+    uint64_t end;
+    double probability;
+    ValueSet needs;
+
+    LearningEvent()
+        : neuron(NULL), firingStrength(0.0), begin(0), end(0),
+          probability(0.0) {}
+  };
+
+  // An expired enabling of a mediator whose effect is a receptor; learning
+  // generalises the mediator from it.
+  class GeneralizationEvent {
+   public:
+    Mediator* mediator;
+    double enablingValue;
+    uint64_t begin;
+    uint64_t end;
+    ValueSet needs;
+
+    GeneralizationEvent()
+        : mediator(NULL), enablingValue(0.0), begin(0), end(0) {}
+  };
+
+  // A cause firing queued for the enable phase.
+  class PendingCauseFiring {
+   public:
+    Notify* notify;
+    double strength;
+    uint64_t time;
+
+    PendingCauseFiring() : notify(NULL), strength(0.0), time(0) {}
+    PendingCauseFiring(Notify* n, double s, uint64_t t)
+        : notify(n), strength(s), time(t) {}
+  };
+
+  // ---- Members, in declaration order (the network file writes the
+  // parameters in this order). ----
+
+  // Parameters (network/parameters.h).
+#define KAVRA_DECLARE_PARAMETER(type, name, value) type name;
+  KAVRA_PARAMETERS(KAVRA_DECLARE_PARAMETER)
+#undef KAVRA_DECLARE_PARAMETER
+  KAVRA_PARAMETER_ROLES
+
+  std::vector<SENSOR> sensors;
+  int numSensors;
+  std::vector<SensorMode*> sensorModes;
+  std::vector<RDtree*> centroidTrees;  // entry i: the tree of mode i
+  RESPONSE response = 0;
+  int numResponses;
+  std::vector<double> responsePotentials;
+  RESPONSE responseOverride;
+  // -1.0: the override is unconditional; otherwise it wins only over a
+  // chosen response of lower potential (edition 5.2).
+  double responseOverridePotential;
+  int numNeeds;
+  std::vector<Homeostat*> homeostats;
+  std::vector<std::vector<uint64_t> > effectEventIntervals;
+  std::vector<std::vector<double> > effectEventIntervalWeights;
+  std::vector<uint64_t> maxLearningEffectEventIntervals;
+  std::vector<PendingCauseFiring> pendingCauseFirings;
+  double motiveNormaliser = 0.0;
+  uint64_t nextNeuronId;
+  uint64_t eventClock = 0;
+  // MAX_MEDIATOR_LEVEL + 1 lists: list 0 for receptors and motors, list
+  // L + 1 for mediators of level L. Appends go to the end; iterate by index
+  // so that events appended meanwhile are reached.
+  std::vector<std::vector<LearningEvent*> > learningEvents;
+  std::vector<GeneralizationEvent*> generalizationEvents;
+  RANDOM randomSeed;
+  Random randomizer;
+  std::vector<Receptor*> receptors;  // creation order
+  std::vector<Motor*> motors;        // motor i has response i
+  std::list<Mediator*> mediators;    // creation order
+  // Edition 5.0's respond phase: the responses it never chooses by
+  // potential (each once, in the order inhibited; empty in 5.2), and its
+  // working copy of RESIDUAL_RESPONSE_RANDOMNESS.
+  std::vector<int> responseInhibitors;
+  double responseRandomness;
+
+  // Every neuron by identifier. Kept by newReceptor, newMotor, newMediator
+  // and deleteNeuron; code that fills the neuron vectors itself (loading)
+  // calls rebuildNeuronIndex afterwards.
+  std::unordered_map<uint64_t, Neuron*> neuronIndex;
+
+  KavraState() = default;
+  // Moved whole by swapping two networks' states; never copied.
+  KavraState(KavraState&&) = default;
+  KavraState& operator=(KavraState&&) = default;
+  KavraState(const KavraState&) = delete;
+  KavraState& operator=(const KavraState&) = delete;
+};
+
+#endif  // KAVRA_NETWORK_KAVRA_STATE_H_
