@@ -103,6 +103,8 @@ class Kavra : public KavraState {
 
   // ---- Sensing. ----
 
+  // The new mode's index, or that of an identical mode (edition 5.2); -1
+  // once receptors exist, or for a mask that is not one flag per sensor.
   int addSensorMode(std::vector<bool>& mask, SENSOR resolution);
   int addSensorMode(std::vector<bool>& mask);
 #if KAVRA_EDITION != 50  // the binding's mode resolution

@@ -85,6 +85,10 @@ bool Kavra::SensorMode::isSubset(const std::vector<bool>& otherMask) const {
 
 int Kavra::addSensorMode(std::vector<bool>& mask, SENSOR resolution) {
   if (!receptors.empty()) return -1;
+  // A mode masks every sensor vector flag by flag; a mask of another length
+  // would relate to the other modes by its first flags alone, and no network
+  // file holds one.
+  if (static_cast<int>(mask.size()) != numSensors) return -1;
   if constexpr (edition::kMergesIdenticalModes) {
     for (size_t i = 0; i < sensorModes.size(); i++) {
       if (sensorModes[i]->mask == mask &&

@@ -62,6 +62,21 @@ TEST(SensingTest, MatchesWithinResolutionOrTheFloor) {
   }
 }
 
+// A mask relates to the other modes flag by flag, so it has one flag per
+// sensor; another length is refused and adds nothing.
+TEST(SensingTest, AddSensorModeRefusesMasksOfAnotherLength) {
+  Kavra k(3, 1, 1, 1);
+  for (const char* flags : {"", "11", "1101"}) {
+    std::vector<bool> m = Mask(flags);
+    EXPECT_EQ(-1, k.addSensorMode(m, 0.1f)) << flags;
+    EXPECT_EQ(-1, k.addSensorMode(m)) << flags;
+  }
+  EXPECT_TRUE(k.sensorModes.empty());
+  EXPECT_TRUE(k.centroidTrees.empty());
+  std::vector<bool> m = Mask("101");
+  EXPECT_EQ(0, k.addSensorMode(m));
+}
+
 TEST(SensingTest, AddSensorModeFindsIdenticalModes) {
   Kavra k(3, 1, 1, 1);
   std::vector<bool> m = Mask("110");
