@@ -189,8 +189,14 @@ int myfreadDouble(double* value, FILE* fp) {
   return r;
 }
 
+// A double whose six-decimal text is longer than a numeric read takes (a
+// magnitude of about 10^96 or more) would be a value no record can hold:
+// nothing is written and the write fails.
 int myfwriteDouble(const double* value, FILE* fp) {
-  return fprintf(fp, "%f\n", *value);
+  char text[kNumberToken + 2];
+  int n = snprintf(text, sizeof(text), "%f", *value);
+  if (n < 0 || static_cast<size_t>(n) > kNumberToken) return -1;
+  return fprintf(fp, "%s\n", text);
 }
 
 // True exactly when the number read is 1.

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,29 @@ TEST(TextWrite, EncodesOneValuePerLine) {
     TempText file;
     EXPECT_EQ(static_cast<int>(strlen(c.text)), c.write(file.fp));
     EXPECT_EQ(c.text, file.text());
+  }
+}
+
+// Every double a write accepts reads back from its text; one whose text
+// would not fit a numeric read is refused and writes nothing.
+TEST(TextWrite, DoublesWrittenAreDoublesThatReadBack) {
+  const double fits[] = {-9.99e94, 1e95, std::numeric_limits<double>::infinity(),
+                         -0.0, 123456.75};
+  for (double v : fits) {
+    SCOPED_TRACE(v);
+    TempText file;
+    ASSERT_GT(myfwriteDouble(&v, file.fp), 0);
+    rewind(file.fp);
+    double back = 0;
+    ASSERT_EQ(1, myfreadDouble(&back, file.fp));
+    EXPECT_EQ(v, back);
+  }
+  const double tooLong[] = {1e96, -1e96, std::numeric_limits<double>::max()};
+  for (double v : tooLong) {
+    SCOPED_TRACE(v);
+    TempText file;
+    EXPECT_LT(myfwriteDouble(&v, file.fp), 0);
+    EXPECT_EQ("", file.text());
   }
 }
 
