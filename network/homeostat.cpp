@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 
-#include <cmath>
 #include <utility>
 
 #include "common/file_replace.h"
@@ -298,12 +297,6 @@ bool Homeostat::save(FILE* fp) {
   return ok;
 }
 
-namespace {
-
-bool inUnitRange(double v) { return v >= 0.0 && v <= 1.0; }
-
-}  // namespace
-
 bool Homeostat::load(FILE* fp) {
   double loadedNeed = 0.0, loadedPeriodic = 0.0;
   int32_t index = 0, freq = 0, timer = 0, count = 0;
@@ -318,16 +311,11 @@ bool Homeostat::load(FILE* fp) {
       myfreadInt(&timer, fp) != 1 || myfreadInt(&count, fp) != 1) {
     return false;
   }
+  // The need, its delta and the periodic need are taken as they stand:
+  // goals of any value a caller gives, and periodic needs set on the
+  // homeostat itself, reach values outside 0..1 (NaN included), and every
+  // network that is saved must load again. Nothing indexes by them.
   if (index != needIndex || count < 0) return false;
-  // The periodic need lies where setPeriodicNeed keeps it. The need and its
-  // delta only need to be numbers: goals of negative value raise the need
-  // past 1, and such a network must load again. Without the checks any
-  // value is taken.
-  if (edition::kChecksPreconditions &&
-      (!std::isfinite(loadedNeed) || !std::isfinite(loadedDelta) ||
-       !inUnitRange(loadedPeriodic))) {
-    return false;
-  }
 
   // Goals are read one by one, so a damaged count cannot allocate more than
   // the file holds.
@@ -355,10 +343,9 @@ bool Homeostat::load(FILE* fp) {
     if (n == NULL || n->type != RECEPTOR) return false;
     g.receptor = static_cast<Kavra::Receptor*>(n);
     g.response = response;
-    if (response != NULL_RESPONSE) {
-      g.motor = kavra->findMotorByResponse(response);
-      if (g.motor == NULL) return false;
-    }
+    // A response without a motor is a goal whose response part does
+    // nothing; edition 5.0 adds such goals.
+    if (response != NULL_RESPONSE) g.motor = kavra->findMotorByResponse(response);
     loaded.push_back(g);
   }
 

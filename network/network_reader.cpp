@@ -272,10 +272,8 @@ void readMotors(ValueReader& in, const Shape& shape, Kavra& net,
   if (in.ok()) net.numResponses = shape.numResponses;
 }
 
-void readEnablings(ValueReader& in, const Shape& shape, const Kavra& net,
-                   int level, EnablingSet* set) {
+void readEnablings(ValueReader& in, const Shape& shape, EnablingSet* set) {
   int32_t count = in.Count();
-  size_t timers = net.effectEventIntervals[level].size();
   for (int32_t i = 0; i < count && in.ok(); i++) {
     Enabling* e = new Enabling;
     set->insert(e);
@@ -283,8 +281,10 @@ void readEnablings(ValueReader& in, const Shape& shape, const Kavra& net,
     e->motive = in.Double();
     e->age = in.U64();
     e->timerIndex = in.Int();
-    in.expect(e->timerIndex >= 0 &&
-              static_cast<size_t>(e->timerIndex) < timers);
+    // A timer past the end of its level's row is one whose row was
+    // shortened after the enabling was made; it expires at once, as it
+    // would have in the network saved.
+    in.expect(e->timerIndex >= 0);
     e->newInSet = in.Bool();
     e->causeBegin = in.U64();
     if constexpr (edition::kLearnsGoalValues) {
@@ -316,9 +316,8 @@ void readMediators(ValueReader& in, const Shape& shape, Kavra& net,
     staging.hasResponse = hasResponse == 1;
     staging.response = staging.hasResponse ? in.U64() : Kavra::NULL_ID;
     staging.effect = in.U64();
-    readEnablings(in, shape, net, mediator->level,
-                  &mediator->responseEnablings);
-    readEnablings(in, shape, net, mediator->level, &mediator->effectEnablings);
+    readEnablings(in, shape, &mediator->responseEnablings);
+    readEnablings(in, shape, &mediator->effectEnablings);
     mediator->causeBegin = in.U64();
   }
 }
@@ -505,8 +504,8 @@ bool linkNeurons(Kavra& net, Staged* staged) {
   return true;
 }
 
-// A goal must name a receptor, an existing mode and, with a response, the
-// motor of that response: the goal checks write through them every cycle.
+// A goal must name a receptor, an existing mode and the motor of its
+// response, if that has one: the goal checks write through them every cycle.
 bool homeostatUsable(const Kavra& net, const Homeostat& h, int needIndex) {
   if (h.needIndex != needIndex) return false;
   for (const Homeostat::Goal& goal : h.goals) {
@@ -515,10 +514,10 @@ bool homeostatUsable(const Kavra& net, const Homeostat& h, int needIndex) {
       return false;
     if (!net.isSensorMode(goal.sensorMode)) return false;
     if (static_cast<int>(goal.sensors.size()) != net.numSensors) return false;
-    if (goal.response == NULL_RESPONSE) {
-      if (goal.motor != NULL) return false;
-    } else if (goal.response < 0 || goal.response >= net.numResponses ||
-               goal.motor != net.motors[goal.response]) {
+    // The motor of the goal's response, or none when no motor has it.
+    if (goal.motor != NULL &&
+        (goal.response < 0 || goal.response >= net.numResponses ||
+         goal.motor != net.motors[goal.response])) {
       return false;
     }
   }

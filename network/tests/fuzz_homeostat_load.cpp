@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,15 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SaveBytes(h) != before) abort();
     return 0;
   }
-  // Goals of negative value can raise a need past 1, so only a number is
-  // required of it.
-  if (!std::isfinite(h.need)) abort();
-  if (!(h.periodicNeed >= 0.0 && h.periodicNeed <= 1.0)) abort();
+  // The need values are taken as they stand (nothing indexes by them); a
+  // goal's motor, where it has one, is the motor of its response.
   for (const Homeostat::Goal& g : h.goals) {
     if (g.receptor == NULL || net->findByID(g.receptor->id) != g.receptor) abort();
     if (!net->isSensorMode(g.sensorMode)) abort();
     if ((int)g.sensors.size() != net->numSensors) abort();
-    if (g.response != NULL_RESPONSE && g.motor == NULL) abort();
+    if (g.motor != NULL && g.motor != net->findMotorByResponse(g.response)) abort();
   }
   // The checks of a cycle run on what was loaded.
   h.sensorsUpdate();

@@ -401,9 +401,6 @@ TEST_F(RecordTest, DamagedRecordsAreRefused) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"need not a number", withDouble(0, std::nan(""))},
-      {"need delta infinite", withDouble(12, HUGE_VAL)},
-      {"periodic need above 1", withDouble(20, 1.5)},
       {"other need index", withInt(8, 1)},
       {"negative goal count", withInt(kGoalCount, -1)},
       {"huge goal count", withInt(kGoalCount, 0x7fffffff)},
@@ -411,13 +408,28 @@ TEST_F(RecordTest, DamagedRecordsAreRefused) {
       {"mode that does not exist", withInt(kFirstGoal + 12, 7)},
       {"receptor that does not exist", withU64(kFirstGoal + 16, 999)},
       {"identifier of a motor", withU64(kFirstGoal + 16, 1)},
-      {"response without a motor", withInt(kFirstGoal + 24, 6)},
   };
   std::string before = Saved(h);
   for (const Case& c : cases) {
     EXPECT_FALSE(Load(h, c.bytes)) << c.name;
     EXPECT_EQ(before, Saved(h)) << c.name;
   }
+
+  // Values nothing indexes by, and a response no motor has (the world
+  // program's edition adds such goals), are taken as they stand: a network
+  // reaches them, so its file must load.
+  const Case taken[] = {
+      {"need not a number", withDouble(0, std::nan(""))},
+      {"need delta infinite", withDouble(12, HUGE_VAL)},
+      {"periodic need above 1", withDouble(20, 1.5)},
+      {"response without a motor", withInt(kFirstGoal + 24, 6)},
+  };
+  for (const Case& c : taken) {
+    EXPECT_TRUE(Load(h, c.bytes)) << c.name;
+    EXPECT_EQ(c.bytes, Saved(h)) << c.name;
+  }
+  EXPECT_EQ(NULL, h.goals[0].motor);
+  EXPECT_EQ(6, h.goals[0].response);
 }
 
 TEST_F(RecordTest, NeedRaisedPastOneByANegativeGoalLoadsAgain) {

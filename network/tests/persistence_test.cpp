@@ -765,7 +765,6 @@ TEST_F(BadFileTest, DamagedRecords) {
          static_cast<Kavra::Neuron*>(net.motors[0]));
   swapIn("mediator without its response", &m->response,
          static_cast<Kavra::Motor*>(NULL));
-  swapIn("enabling timer", &set.enablings[0]->timerIndex, 3);
   swapIn("enabling timer unset", &set.enablings[0]->timerIndex, -1);
   swapIn("notify event type", &r->notifyList[0]->eventType,
          static_cast<Kavra::EVENT_TYPE>(3));
@@ -801,6 +800,15 @@ TEST_F(BadFileTest, DamagedRecords) {
   }
   // Repaired, the source loads again.
   EXPECT_TRUE(LoadBytes(*target_, SaveBytes(net)));
+
+  // A timer past its level's row is what a shortened row leaves; it is
+  // safe (it expires at once) and loads.
+  int timer = set.enablings[0]->timerIndex;
+  set.enablings[0]->timerIndex = 3;
+  std::string bytes = SaveBytes(net);
+  set.enablings[0]->timerIndex = timer;
+  ASSERT_TRUE(LoadBytes(*target_, bytes));
+  EXPECT_EQ(bytes, SaveBytes(*target_));
 }
 
 }  // namespace

@@ -268,6 +268,25 @@ public final class NetworkEntriesTest {
     Check.that(k.save(odd, oddPath), "save with odd intervals");
     int oddBack = k.createKavra(1, 1, 1, 1);
     Check.that(k.load(oddBack, oddPath), "load with odd intervals");
+
+    // A row shortened under enablings that wait on its later timers, and a
+    // goal of no number: what save writes, load takes back.
+    int busy = k.createKavra(3, 3, 1, 21);
+    k.addGoal(busy, 0, new float[] {1, 0, 0.5f}, 0, 2, 1.0);
+    k.addGoal(busy, 0, new float[] {0, 0.5f, 1}, 0, Double.NaN);
+    for (int t = 0; t < 300; t++) {
+      if (t % 20 == 0) k.setNeed(busy, 0, 1.0);
+      k.cycle(busy, Nets.pattern(t, 3));
+    }
+    k.setEffectEventIntervals(busy, 0, 1);
+    String busyPath = Scratch.path("shortened.net");
+    Check.that(k.save(busy, busyPath), "save after a row was shortened");
+    int busyBack = k.createKavra(1, 1, 1, 1);
+    Check.that(k.load(busyBack, busyPath), "load after a row was shortened");
+    Check.that(Arrays.equals(Scratch.bytes(busyPath), Nets.saved(busyBack)),
+        "the shortened row round trips");
+    Check.equal(Arrays.toString(Nets.run(busy, 30, 3)), Arrays.toString(Nets.run(busyBack, 30, 3)),
+        "the loaded network goes on as the saved one");
   }
 
   static void memory() throws Exception {
