@@ -33,8 +33,7 @@ constexpr const char* kVersionBanner =
 // Broken preconditions end the process with an assertion (5.2). Edition 5.0
 // checks none; where 5.2's assertion would end the process, it carries on
 // with a sound value instead (an index out of range reads 0, a sensor
-// vector of another length is cut or padded), and its network loader takes
-// any need value a homeostat record holds.
+// vector of another length is cut or padded).
 constexpr bool kChecksPreconditions = !kWorldProgram;
 
 // ---- Files. ----

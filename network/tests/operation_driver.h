@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/edition.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
@@ -42,7 +43,7 @@ inline bool SavedBytes(Kavra& net, std::string* bytes) {
 
 inline bool LoadedBytes(Kavra& net, const std::string& bytes) {
   FILE* fp = fmemopen(const_cast<char*>(bytes.data()), bytes.size(),
-                      KAVRA_EDITION == 50 ? "r" : "rb");
+                      edition::kRecordReadMode);
   if (fp == NULL) return false;
   bool ok = net.load(fp);
   fclose(fp);
@@ -285,7 +286,7 @@ inline void CheckSaveLoadAgreement(uint32_t firstSeed, int sequences,
 
       Kavra second;
       Kavra* reference = net.get();
-      if (KAVRA_EDITION == 50) {
+      if (edition::kWorldProgram) {
         ASSERT_TRUE(LoadedBytes(second, bytes));
         reference = &second;
       }
