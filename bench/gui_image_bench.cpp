@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "benchmark/benchmark.h"
+#include "bench/ratio_reporter.h"
 #include "gui/image.h"
 #include "gui/logger.h"
 
@@ -115,18 +116,6 @@ void BM_TgaRunLengthDecode(benchmark::State& state) {
   state.counters["file_MB"] = double(rleTga.size()) / 1e6;
 }
 
-// Keeps each run's mean real time per iteration, for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 BENCHMARK(BM_PngThroughImage)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -139,8 +128,8 @@ int main(int argc, char** argv) {
   makeFiles();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double image = reporter.seconds["BM_PngThroughImage/real_time"];
-  double bare = reporter.seconds["BM_PngBareLibpng/real_time"];
+  double image = reporter.time("BM_PngThroughImage/real_time");
+  double bare = reporter.time("BM_PngBareLibpng/real_time");
   if (image > 0 && bare > 0)
     printf("PNG through Image / bare libpng: %.3f (target at most 1.2)\n", image / bare);
   unlink(pngPath.c_str());

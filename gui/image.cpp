@@ -1,9 +1,12 @@
 #include "gui/image.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "gui/gl_enums.h"
+#include "gui/jpeg_decoder.h"
+#include "gui/logger.h"
 #include "gui/media_paths.h"
 #include "gui/png_loader.h"
 #include "gui/tga_reader.h"
@@ -32,7 +35,7 @@ bool Image::load(const char* name) {
   if (resolved.empty()) return false;
   path = resolved;
   if (containsAny(name, {"png", "PNG"})) return loadPNG(resolved.c_str());
-  if (containsAny(name, {"jpg", "JPG", "jpeg", "JPEG"})) return false;  // no JPEG decoder yet
+  if (containsAny(name, {"jpg", "JPG", "jpeg", "JPEG"})) return loadJPEG(resolved.c_str());
   if (containsAny(name, {"targa", "TARGA", "tga", "TGA"})) return loadTGA(resolved.c_str());
   return false;
 }
@@ -96,6 +99,34 @@ bool Image::loadTGA(const char* file) {
 
 bool Image::loadTGAFromMemory(const unsigned char* bytes, size_t size) {
   return loadTgaMemory(this, bytes, size);
+}
+
+bool Image::loadJPEG(const char* file) {
+  if (!file) return false;
+  path = file;
+  FILE* in = fopen(file, "rb");
+  if (!in) return false;
+  long size = -1;
+  if (fseek(in, 0, SEEK_END) == 0) size = ftell(in);
+  unsigned char* bytes = nullptr;
+  if (size > 0 && fseek(in, 0, SEEK_SET) == 0) bytes = static_cast<unsigned char*>(malloc(size_t(size)));
+  if (!bytes) {
+    fclose(in);
+    freeData();
+    return false;
+  }
+  size_t got = fread(bytes, 1, size_t(size), in);
+  fclose(in);
+  if (got < size_t(size)) Logger::writeErrorLog("Error reading data for file -> " + path);
+  bool ok = loadJPEGFromMemory(bytes, got);
+  free(bytes);
+  return ok;
+}
+
+bool Image::loadJPEGFromMemory(const unsigned char* bytes, size_t size) {
+  if (decodeJpeg(bytes, size, this)) return true;
+  freeData();
+  return false;
 }
 
 bool Image::setData(const unsigned char* bytes) {

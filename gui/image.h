@@ -2,10 +2,10 @@
 //
 // load() resolves a file name through the media paths and picks the decoder
 // by letters in the name as given: "png"/"PNG" first, then "jpg", "JPG",
-// "jpeg", "JPEG" (which fail for now: there is no JPEG decoder yet), then
-// "targa", "TARGA", "tga", "TGA"; anything else fails without a message. The pixels are width x height x components bytes, rows
+// "jpeg", "JPEG", then "targa", "TARGA", "tga", "TGA"; anything else fails
+// without a message. The pixels are width x height x components bytes, rows
 // one after the other with no padding, in the order each decoder gives them:
-// PNG top row first, TGA in the file's row order.
+// PNG top row first, TGA in the file's row order, JPEG bottom row first.
 // format and internalFormat are the OpenGL values to upload them with.
 //
 // Every dimension is refused above MAX_SIDE before any pixel memory is
@@ -36,8 +36,10 @@ class Image {
   // name the file "memory"). load() calls the path forms.
   bool loadPNG(const char* path);
   bool loadTGA(const char* path);
+  bool loadJPEG(const char* path);
   bool loadPNGFromMemory(const unsigned char* bytes, size_t size);
   bool loadTGAFromMemory(const unsigned char* bytes, size_t size);
+  bool loadJPEGFromMemory(const unsigned char* bytes, size_t size);
 
   // NULL does nothing; otherwise replaces the pixels with a copy of
   // width x height x components bytes of `bytes`. False when that size is
