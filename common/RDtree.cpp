@@ -435,99 +435,40 @@ void RDtree::evaluate(SrchCtl* srchCtl, RDsearch* entry, RDnode* query,
 
 // Best-first walk with an explicit stack: level j of the stack follows the
 // open child entry of level j - 1 with the smallest bound. A level whose
-// children are exhausted closes and makes the level below rescan.
-void RDtree::search(SrchCtl* srchCtl, RDnode* query) {
-  if (srchCtl->maxSearch == 0 || root == NULL) return;
-  int found = 0;
-  RDsearch* farthest = NULL;  // set once the result list is full
-  int count = 0;
+// children are exhausted closes and makes the level below rescan. Each step
+// returns false when the search must stop where it is: the evaluation cap
+// is reached, or work storage cannot be had.
+class RDtree::Walk {
+ public:
+  Walk(RDtree* tree, SrchCtl* ctl, RDnode* query)
+      : tree_(tree), ctl_(ctl), query_(query) {}
 
-  RDsearch* e0 = getSrchWork(srchCtl);
-  if (e0 == NULL) return;
-  e0->node = root;
-  SrchStkEntry* base = &srchCtl->srchStk[srchCtl->srchStkIdx];
-  base->entry = e0;
-  base->best = NULL;
-  base->second = NULL;
-  evaluate(srchCtl, e0, query, &found, &farthest);
-  count++;
-  if (srchCtl->maxSearch == 1) return;
+  // Evaluates the root as the entry of level 0.
+  bool start() {
+    RDsearch* e0 = tree_->getSrchWork(ctl_);
+    if (e0 == NULL) return false;
+    e0->node = tree_->root;
+    SrchStkEntry* base = &ctl_->srchStk[ctl_->srchStkIdx];
+    base->entry = e0;
+    base->best = NULL;
+    base->second = NULL;
+    evaluate(e0);
+    return ctl_->maxSearch != 1;
+  }
 
-  while (srchCtl->srchStkIdx >= 0) {
-    int top = srchCtl->srchStkIdx;
-    for (int j = top; j >= 0; j--) {
-      SrchStkEntry* t = &srchCtl->srchStk[j];
+  // One pass from the top of the stack down.
+  bool pass() {
+    for (int j = ctl_->srchStkIdx; j >= 0; j--) {
+      SrchStkEntry* t = &ctl_->srchStk[j];
       RDsearch* e = t->entry;
       bool scan;
       if (e->state == EVALUATED) {
-        RDsearch* prev = NULL;
-        for (RDnode* c = e->node->firstChild; c != NULL; c = c->nextSibling) {
-          RDsearch* ce = getSrchWork(srchCtl);
-          if (ce == NULL) return;
-          ce->node = c;
-          ce->state = UNEVALUATED;
-          ce->prevSibling = prev;
-          if (prev != NULL) {
-            prev->nextSibling = ce;
-          } else {
-            e->children = ce;
-          }
-          prev = ce;
-        }
-        t->best = NULL;
-        t->second = NULL;
-        e->state = EXPANDED;
+        if (!expand(t)) return false;
         scan = true;
       } else {
-        scan = t->best == NULL ||
-               (t->best->bound > 0.0f && t->second == EMPTY) ||
-               (t->second != NULL && t->second != EMPTY &&
-                t->second->bound < t->best->bound);
+        scan = mustRescan(*t);
       }
-
-      if (scan) {
-        RDsearch* best = NULL;
-        RDsearch* second = NULL;
-        RDsearch* c = e->children;
-        while (c != NULL) {
-          if (best != NULL && best->bound == 0.0f) {
-            second = c->nextSibling != NULL ? EMPTY : NULL;
-            break;
-          }
-          RDsearch* next = c->nextSibling;
-          if (c->state == UNEVALUATED) {
-            evaluate(srchCtl, c, query, &found, &farthest);
-            count++;
-            float bound = c->distance - c->node->distance * radius;
-            c->bound = bound < 0.0f ? 0.0f : bound;
-            if (srchCtl->maxSearch >= 0 && count >= srchCtl->maxSearch) return;
-          }
-          if (c->state == CLOSED ||
-              (farthest != NULL && c->bound >= farthest->distance)) {
-            c->state = CLOSED;
-            if (c->prevSibling != NULL) {
-              c->prevSibling->nextSibling = c->nextSibling;
-            } else {
-              e->children = c->nextSibling;
-            }
-            if (c->nextSibling != NULL) {
-              c->nextSibling->prevSibling = c->prevSibling;
-            }
-          } else if (best == NULL) {
-            best = c;
-            second = NULL;
-          } else if (c->bound < best->bound) {
-            second = best;
-            best = c;
-          } else if (second == NULL || c->bound < second->bound) {
-            second = c;
-          }
-          c = next;
-        }
-        if (best != t->best) srchCtl->srchStkIdx = j;
-        t->best = best;
-        t->second = second;
-      }
+      if (scan && !scanChildren(t, j)) return false;
 
       if (t->best != NULL) {
         // A level's entry bound is read only by the level below, after that
@@ -541,32 +482,152 @@ void RDtree::search(SrchCtl* srchCtl, RDnode* query) {
         e->bound = t->best->bound;
         if (unchanged) break;
       } else {
-        e->state = CLOSED;
-        srchCtl->srchStkIdx = j - 1;
-        if (j > 0) srchCtl->srchStk[j - 1].best = NULL;
+        closeLevel(j);
       }
     }
+    return true;
+  }
 
-    if (srchCtl->srchStkIdx < 0) break;
-    srchCtl->srchStkIdx++;
-    if (srchCtl->srchStkIdx == srchCtl->srchStkMax) {
-      SrchStkEntry* old = srchCtl->srchStk;
-      int newMax = srchStkSize + SEARCH_STACK_STEP;
-      srchCtl->srchStk = new (std::nothrow) SrchStkEntry[newMax];
-      KAVRA_ASSERT(srchCtl->srchStk != NULL);
-      if (srchCtl->srchStk == NULL) {
-        srchCtl->srchStk = old;
-        return;
-      }
-      for (int i = 0; i < srchCtl->srchStkMax; i++) srchCtl->srchStk[i] = old[i];
-      delete[] old;
-      srchStkSize = newMax;
-      srchCtl->srchStkMax = newMax;
-    }
-    SrchStkEntry* pushed = &srchCtl->srchStk[srchCtl->srchStkIdx];
-    pushed->entry = srchCtl->srchStk[srchCtl->srchStkIdx - 1].best;
+  // A new top level that follows the best entry of the level below. The
+  // stack grows by SEARCH_STACK_STEP entries when it is full.
+  bool pushLevel() {
+    ctl_->srchStkIdx++;
+    if (ctl_->srchStkIdx == ctl_->srchStkMax && !growStack()) return false;
+    SrchStkEntry* pushed = &ctl_->srchStk[ctl_->srchStkIdx];
+    pushed->entry = ctl_->srchStk[ctl_->srchStkIdx - 1].best;
     pushed->best = NULL;
     pushed->second = NULL;
+    return true;
+  }
+
+ private:
+  void evaluate(RDsearch* e) {
+    tree_->evaluate(ctl_, e, query_, &found_, &farthest_);
+    count_++;
+  }
+
+  // Gives the level's entry one unevaluated entry per child node.
+  bool expand(SrchStkEntry* t) {
+    RDsearch* e = t->entry;
+    RDsearch* prev = NULL;
+    for (RDnode* c = e->node->firstChild; c != NULL; c = c->nextSibling) {
+      RDsearch* ce = tree_->getSrchWork(ctl_);
+      if (ce == NULL) return false;
+      ce->node = c;
+      ce->state = UNEVALUATED;
+      ce->prevSibling = prev;
+      if (prev != NULL) {
+        prev->nextSibling = ce;
+      } else {
+        e->children = ce;
+      }
+      prev = ce;
+    }
+    t->best = NULL;
+    t->second = NULL;
+    e->state = EXPANDED;
+    return true;
+  }
+
+  // The best child is gone, may have become worse than the second, or
+  // unscanned children are left behind a best of bound above 0.
+  static bool mustRescan(const SrchStkEntry& t) {
+    return t.best == NULL || (t.best->bound > 0.0f && t.second == EMPTY) ||
+           (t.second != NULL && t.second != EMPTY &&
+            t.second->bound < t.best->bound);
+  }
+
+  // Evaluates the level's unevaluated children, closes those that cannot
+  // hold a nearer pattern, and finds the two open ones of smallest bound.
+  // A best of bound 0 cannot be bettered: the scan stops there.
+  bool scanChildren(SrchStkEntry* t, int j) {
+    RDsearch* e = t->entry;
+    RDsearch* best = NULL;
+    RDsearch* second = NULL;
+    RDsearch* c = e->children;
+    while (c != NULL) {
+      if (best != NULL && best->bound == 0.0f) {
+        second = c->nextSibling != NULL ? EMPTY : NULL;
+        break;
+      }
+      RDsearch* next = c->nextSibling;
+      if (c->state == UNEVALUATED) {
+        evaluate(c);
+        float bound = c->distance - c->node->distance * tree_->radius;
+        c->bound = bound < 0.0f ? 0.0f : bound;
+        if (ctl_->maxSearch >= 0 && count_ >= ctl_->maxSearch) return false;
+      }
+      if (c->state == CLOSED ||
+          (farthest_ != NULL && c->bound >= farthest_->distance)) {
+        close(e, c);
+      } else if (best == NULL) {
+        best = c;
+        second = NULL;
+      } else if (c->bound < best->bound) {
+        second = best;
+        best = c;
+      } else if (second == NULL || c->bound < second->bound) {
+        second = c;
+      }
+      c = next;
+    }
+    if (best != t->best) ctl_->srchStkIdx = j;
+    t->best = best;
+    t->second = second;
+    return true;
+  }
+
+  // Takes child c out of the open children of e.
+  static void close(RDsearch* e, RDsearch* c) {
+    c->state = CLOSED;
+    if (c->prevSibling != NULL) {
+      c->prevSibling->nextSibling = c->nextSibling;
+    } else {
+      e->children = c->nextSibling;
+    }
+    if (c->nextSibling != NULL) c->nextSibling->prevSibling = c->prevSibling;
+  }
+
+  // Level j has no open child left: it closes, and the level below must
+  // choose again.
+  void closeLevel(int j) {
+    ctl_->srchStk[j].entry->state = CLOSED;
+    ctl_->srchStkIdx = j - 1;
+    if (j > 0) ctl_->srchStk[j - 1].best = NULL;
+  }
+
+  bool growStack() {
+    SrchStkEntry* old = ctl_->srchStk;
+    int newMax = tree_->srchStkSize + SEARCH_STACK_STEP;
+    ctl_->srchStk = new (std::nothrow) SrchStkEntry[newMax];
+    KAVRA_ASSERT_AS(ctl_->srchStk != NULL, "srchCtl->srchStk != __null");
+    if (ctl_->srchStk == NULL) {
+      ctl_->srchStk = old;
+      return false;
+    }
+    for (int i = 0; i < ctl_->srchStkMax; i++) ctl_->srchStk[i] = old[i];
+    delete[] old;
+    tree_->srchStkSize = newMax;
+    ctl_->srchStkMax = newMax;
+    return true;
+  }
+
+  RDtree* tree_;
+  SrchCtl* ctl_;
+  RDnode* query_;
+  int found_ = 0;
+  RDsearch* farthest_ = NULL;  // set once the result list is full
+  int count_ = 0;              // distance evaluations
+};
+
+void RDtree::search(SrchCtl* srchCtl, RDnode* query) {
+  if (srchCtl->maxSearch == 0 || root == NULL) return;
+  Walk walk(this, srchCtl, query);
+  if (!walk.start()) return;
+  while (srchCtl->srchStkIdx >= 0) {
+    if (!walk.pass()) return;
+    if (srchCtl->srchStkIdx < 0) break;
+    if (!walk.pushLevel()) return;
   }
 }
 

@@ -171,6 +171,7 @@ class RDtree {
 
  private:
   struct Readers;
+  class Walk;  // the steps of one search
 
   void insert(RDnode* start, RDnode* node);
   void search(SrchCtl* srchCtl, RDnode* query);

@@ -142,36 +142,45 @@ void Kavra::Mediator::responseFiring(double strength) {
 }
 
 void Kavra::Mediator::effectFiring(double strength) {
-  // Awaited as the effect of a parent: the parent learns from this firing,
-  // this mediator's own enablement stays.
-  bool expected = false;
-  for (size_t i = 0; i < notifyList.size() && !expected; i++) {
-    Notify* n = notifyList[i];
+  // Awaited as the effect of a parent, this mediator's own enablement stays:
+  // the parent learns from this firing.
+  bool learns = !awaitedAsEffect();
+  double E = getEnablement();
+  firingStrength = 0.0;
+  fireEffectEnablings(strength, E, learns);
+  applyFiringRatios();
+  notifyParents(E > 0.0 ? firingStrength / E : 0.0);
+}
+
+bool Kavra::Mediator::awaitedAsEffect() const {
+  for (const Notify* n : notifyList) {
     if (n->eventType != EFFECT_EVENT) continue;
-    std::vector<Enabling*>& pe = n->mediator->effectEnablings.enablings;
+    const std::vector<Enabling*>& pe = n->mediator->effectEnablings.enablings;
     double sum = 0.0;
     for (size_t j = 0; j < pe.size(); j++) {
       if (!pe[j]->newInSet) sum += pe[j]->value;
     }
-    if (sum > 0.0) expected = true;
+    if (sum > 0.0) return true;
   }
+  return false;
+}
 
-  causeBegin =
-      edition::kCauseBeginFromLatestEnabling ? NULL_ID : kavra->eventClock;
-  double E = getEnablement();
-  firingStrength = 0.0;
-
-  // The ratios are applied after the walk, each against the same E. The
-  // network's scratch lists are free again before the parents fire below.
+void Kavra::Mediator::fireEffectEnablings(double strength, double E,
+                                          bool learns) {
+  // The ratios are applied after the walk, each against the same E.
   std::vector<double>& fired = kavra->scratch_.firedRatios;
   std::vector<double>& expired = kavra->scratch_.expiredRatios;
   fired.clear();
   expired.clear();
+  causeBegin =
+      edition::kCauseBeginFromLatestEnabling ? NULL_ID : kavra->eventClock;
   std::vector<Enabling*>& set = effectEnablings.enablings;
   const size_t n = set.size();
 
   for (size_t i = 0; i < n; i++) {
     Enabling* e = set[i];
+    // Each generalization event takes the cause begin as it stands when
+    // its enabling expires.
     if constexpr (edition::kCauseBeginFromLatestEnabling) {
       if (e->value > 0.0 && (causeBegin == NULL_ID || causeBegin < e->causeBegin))
         causeBegin = e->causeBegin;
@@ -183,29 +192,37 @@ void Kavra::Mediator::effectFiring(double strength) {
       firingStrength += f;
       e->value -= f;
       baseEnablement += f;
-      if (!expected) fired.push_back(E > 0.0 ? f / E : 0.0);
+      if (learns) fired.push_back(E > 0.0 ? f / E : 0.0);
       if constexpr (edition::kLearnsGoalValues) updateGoalValue(e->needs);
     }
     if (e->value > 0.0 && e->age >= intervalOf(kavra, level, e->timerIndex)) {
-      if (!expected) expired.push_back(E > 0.0 ? e->value / E : 0.0);
+      if (learns) expired.push_back(E > 0.0 ? e->value / E : 0.0);
       if (!instinct && effect != NULL && effect->type == RECEPTOR) {
-        GeneralizationEvent* g = kavra->scratch_.generalizationEventPool.get();
-        g->mediator = this;
-        g->enablingValue = e->value;
-        g->begin = causeBegin;
-        g->end = kavra->eventClock;
-        if constexpr (edition::kLearnsGoalValues) {
-          kavra->snapshotNeeds(g->needs);
-        } else {
-          g->needs.clear();
-        }
-        kavra->generalizationEvents.push_back(g);
+        noteGeneralization(e->value);
       }
       baseEnablement += e->value;
       e->value = 0.0;
     }
   }
+}
 
+void Kavra::Mediator::noteGeneralization(double enablingValue) {
+  GeneralizationEvent* g = kavra->scratch_.generalizationEventPool.get();
+  g->mediator = this;
+  g->enablingValue = enablingValue;
+  g->begin = causeBegin;
+  g->end = kavra->eventClock;
+  if constexpr (edition::kLearnsGoalValues) {
+    kavra->snapshotNeeds(g->needs);
+  } else {
+    g->needs.clear();
+  }
+  kavra->generalizationEvents.push_back(g);
+}
+
+void Kavra::Mediator::applyFiringRatios() {
+  const std::vector<double>& fired = kavra->scratch_.firedRatios;
+  const std::vector<double>& expired = kavra->scratch_.expiredRatios;
   for (size_t i = 0; i < fired.size(); i++) {
     updateEnablement(FIRE, fired[i]);
     updateUtility(fired[i]);
@@ -213,15 +230,18 @@ void Kavra::Mediator::effectFiring(double strength) {
   for (size_t i = 0; i < expired.size(); i++) {
     updateEnablement(EXPIRE, expired[i]);
   }
+}
 
-  double r = E > 0.0 ? firingStrength / E : 0.0;
+void Kavra::Mediator::notifyParents(double ratio) {
+  // The parents that await this mediator as their effect fire now; those
+  // it is the cause of fire once the effects are done.
   for (size_t i = 0; i < notifyList.size(); i++) {
     Notify* entry = notifyList[i];
     if (entry->eventType == EFFECT_EVENT) {
-      entry->mediator->effectFiring(r);
-    } else if (r > 0.0) {
+      entry->mediator->effectFiring(ratio);
+    } else if (ratio > 0.0) {
       kavra->pendingCauseFirings.push_back(
-          PendingCauseFiring(entry, r, causeBegin));
+          PendingCauseFiring(entry, ratio, causeBegin));
     }
   }
 }

@@ -285,6 +285,21 @@ class Kavra : public KavraState {
   // deleteNeuron; `place`, when given, is n's place in `mediators` (n a
   // mediator), which spares the search of the list.
   void deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place);
+  // The parts of a deletion, in order. m's place in `mediators`: `place`
+  // when it holds m, the one pruning noted, or found by searching from both
+  // ends (most deletions outside pruning are of the first mediator or of
+  // one just made).
+  std::list<Mediator*>::iterator placeOf(
+      Mediator* m, std::list<Mediator*>::iterator* place);
+  // Deletes the mediators resting on n.
+  void deleteDependents(Neuron* n);
+  // Deletes n's learning events.
+  void dropLearningEvents(Neuron* n);
+  // Takes r out of the receptors, its linked receptors, the goals and its
+  // mode's tree.
+  void unlinkReceptor(Receptor* r);
+  // Takes n out of the identifier index, where n is the one it names.
+  void unindex(Neuron* n);
   // The place of m in `mediators`, searched from both ends; end() when m
   // is not there.
   std::list<Mediator*>::iterator findMediator(Mediator* m);

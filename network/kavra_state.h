@@ -365,6 +365,21 @@ class KavraState {
    private:
     friend class ::Kavra;
     friend class Neuron;
+
+    // The parts of effectFiring, in order. Some parent awaits this
+    // mediator as its effect with a share of enablement from an earlier
+    // phase.
+    bool awaitedAsEffect() const;
+    // Fires and expires the effect enablings; notes the enablement ratios
+    // to apply when the mediator `learns`.
+    void fireEffectEnablings(double strength, double enablement, bool learns);
+    // An expired enabling of this value, for learning to generalise from.
+    void noteGeneralization(double enablingValue);
+    void applyFiringRatios();
+    // Effect firing of the parents that await this mediator, cause firing
+    // queued for the others.
+    void notifyParents(double ratio);
+
     // Memos of the network's optimisations, not network state.
     struct Memo {
       // One best or worst mediator selection: valid while `selectStamp`

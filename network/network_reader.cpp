@@ -336,171 +336,210 @@ bool sameLinks(std::vector<Link>* a, std::vector<Link>* b) {
   return *a == *b;
 }
 
-// Resolves the stored identifiers and checks that the neurons form a network
-// that can run and be torn down: identifiers unique, every reference to a
-// neuron of the right kind, notify lists exactly the mirror of the
-// mediators' parts, receptor links in pairs, mediator levels one above
-// their highest mediator part (so that chains of mediators end), learning
-// events in the list of their neuron's level. Only then are the neurons
-// linked and handed to the network; until that point nothing in them points
-// at another neuron, so the staged records can be freed in any order.
-bool linkNeurons(Kavra& net, Staged* staged) {
-  std::unordered_map<uint64_t, Neuron*> byId;
-  byId.reserve(staged->receptors.size() + net.motors.size() +
-               staged->mediators.size());
-  auto add = [&byId](Neuron* n) {
-    return n->id != Kavra::NULL_ID && byId.emplace(n->id, n).second;
-  };
-  auto find = [&byId](uint64_t id, int type) -> Neuron* {
-    auto it = byId.find(id);
-    return it != byId.end() && it->second->type == type ? it->second : NULL;
-  };
-  for (StagedReceptor& s : staged->receptors) {
-    if (!add(s.receptor.get())) return false;
-  }
-  for (Motor* m : net.motors) {
-    if (!add(m)) return false;
-  }
-  for (StagedMediator& s : staged->mediators) {
-    if (!add(s.mediator.get())) return false;
+// Resolves the stored identifiers of the staged neurons and checks that they
+// form a network that can run and be torn down; then links them and hands
+// them to the network. Until the link, nothing in the staged records points
+// at another neuron, so they can be freed in any order.
+class NeuronLinker {
+ public:
+  NeuronLinker(Kavra& net, Staged* staged) : net_(net), staged_(*staged) {}
+
+  // Identifiers are set and unique.
+  bool indexIdentifiers() {
+    byId_.reserve(staged_.receptors.size() + net_.motors.size() +
+                  staged_.mediators.size());
+    auto add = [this](Neuron* n) {
+      return n->id != Kavra::NULL_ID && byId_.emplace(n->id, n).second;
+    };
+    for (StagedReceptor& s : staged_.receptors) {
+      if (!add(s.receptor.get())) return false;
+    }
+    for (Motor* m : net_.motors) {
+      if (!add(m)) return false;
+    }
+    for (StagedMediator& s : staged_.mediators) {
+      if (!add(s.mediator.get())) return false;
+    }
+    return true;
   }
 
-  // Mediator parts, and the notify entries they imply.
+  // Every mediator's parts are neurons of the right kind, and its level is
+  // one above its highest mediator part (so that chains of mediators end).
+  // Notes the notify entries the parts imply.
+  bool resolveMediatorParts() {
+    parts_.reserve(staged_.mediators.size());
+    for (StagedMediator& s : staged_.mediators) {
+      Mediator* m = s.mediator.get();
+      Parts p;
+      p.cause = find(s.cause, RECEPTOR);
+      if (p.cause == NULL) p.cause = find(s.cause, MEDIATOR);
+      p.effect = find(s.effect, RECEPTOR);
+      if (p.effect == NULL) p.effect = find(s.effect, MEDIATOR);
+      p.response = s.hasResponse ? find(s.response, MOTOR) : NULL;
+      if (p.cause == NULL || p.effect == NULL ||
+          (s.hasResponse && p.response == NULL))
+        return false;
+      int level = 0;
+      for (Neuron* part : {p.cause, p.effect}) {
+        if (part->type == MEDIATOR)
+          level = std::max(level, static_cast<Mediator*>(part)->level + 1);
+      }
+      if (m->level != level) return false;
+      parts_.push_back(p);
+      implied_.push_back(makeLink(p.cause, m, Kavra::CAUSE_EVENT));
+      if (p.response != NULL)
+        implied_.push_back(makeLink(p.response, m, Kavra::RESPONSE_EVENT));
+      implied_.push_back(makeLink(p.effect, m, Kavra::EFFECT_EVENT));
+    }
+    return true;
+  }
+
+  // The notify lists are exactly the mirror of the mediators' parts.
+  bool notifyListsMirrorParts() {
+    std::vector<Link> stored;
+    auto collect = [&](Neuron* n, const std::vector<NotifyRef>& refs) {
+      for (const NotifyRef& ref : refs) {
+        Neuron* m = find(ref.mediatorId, MEDIATOR);
+        if (m == NULL) return false;
+        stored.push_back(makeLink(n, m, ref.eventType));
+      }
+      return true;
+    };
+    for (StagedReceptor& s : staged_.receptors) {
+      if (!collect(s.receptor.get(), s.notify)) return false;
+    }
+    for (size_t i = 0; i < net_.motors.size(); i++) {
+      if (!collect(net_.motors[i], staged_.motorNotify[i])) return false;
+    }
+    for (StagedMediator& s : staged_.mediators) {
+      if (!collect(s.mediator.get(), s.notify)) return false;
+    }
+    return sameLinks(&implied_, &stored);
+  }
+
+  // Receptor links come in pairs: S is in the sub list of R exactly when R
+  // is in the super list of S.
+  bool receptorLinksComeInPairs() {
+    std::vector<Link> sub;
+    std::vector<Link> super;
+    for (StagedReceptor& s : staged_.receptors) {
+      Receptor* r = s.receptor.get();
+      for (uint64_t id : s.sub) {
+        Neuron* other = find(id, RECEPTOR);
+        if (other == NULL) return false;
+        sub.push_back(makeLink(r, other, 0));
+      }
+      for (uint64_t id : s.super) {
+        Neuron* other = find(id, RECEPTOR);
+        if (other == NULL) return false;
+        super.push_back(makeLink(other, r, 0));
+      }
+    }
+    return sameLinks(&sub, &super);
+  }
+
+  // Every learning event names a neuron of its list: list 0 holds receptors
+  // and motors, list L + 1 the mediators of level L.
+  bool resolveLearningEvents() {
+    eventNeurons_.reserve(staged_.events.size());
+    for (StagedEvent& s : staged_.events) {
+      Neuron* n = NULL;
+      if (s.list == 0) {
+        n = find(s.neuronId, RECEPTOR);
+        if (n == NULL) n = find(s.neuronId, MOTOR);
+      } else {
+        n = find(s.neuronId, MEDIATOR);
+        if (n != NULL &&
+            static_cast<size_t>(static_cast<Mediator*>(n)->level) + 1 != s.list)
+          n = NULL;
+      }
+      if (n == NULL) return false;
+      eventNeurons_.push_back(n);
+    }
+    return true;
+  }
+
+  // One past every loaded identifier, so later neurons never repeat one;
+  // false when the next neuron would get the identifier of no neuron (and
+  // the ones after it identifiers already taken).
+  bool nextIdentifier(uint64_t* nextId) {
+    *nextId = 0;
+    for (const auto& entry : byId_) {
+      if (entry.first >= *nextId) *nextId = entry.first + 1;
+    }
+    return *nextId != Kavra::NULL_ID;
+  }
+
+  // Every reference resolves: links the neurons and hands them over.
+  void linkAndHandOver(uint64_t nextId) {
+    for (StagedReceptor& s : staged_.receptors) {
+      Receptor* r = s.receptor.get();
+      linkNotify(r, s.notify);
+      for (uint64_t id : s.sub)
+        r->subSensorModes.push_back(static_cast<Receptor*>(byId_[id]));
+      for (uint64_t id : s.super)
+        r->superSensorModes.push_back(static_cast<Receptor*>(byId_[id]));
+    }
+    for (size_t i = 0; i < net_.motors.size(); i++)
+      linkNotify(net_.motors[i], staged_.motorNotify[i]);
+    for (size_t i = 0; i < staged_.mediators.size(); i++) {
+      Mediator* m = staged_.mediators[i].mediator.get();
+      linkNotify(m, staged_.mediators[i].notify);
+      m->cause = parts_[i].cause;
+      m->response = static_cast<Motor*>(parts_[i].response);
+      m->effect = parts_[i].effect;
+    }
+    for (size_t i = 0; i < staged_.events.size(); i++)
+      staged_.events[i].event->neuron = eventNeurons_[i];
+
+    for (StagedReceptor& s : staged_.receptors)
+      net_.receptors.push_back(s.receptor.release());
+    for (StagedMediator& s : staged_.mediators)
+      net_.mediators.push_back(s.mediator.release());
+    for (StagedEvent& s : staged_.events)
+      net_.learningEvents[s.list].push_back(s.event.release());
+    net_.nextNeuronId = nextId;
+    net_.rebuildNeuronIndex();
+  }
+
+ private:
   struct Parts {
     Neuron* cause;
     Neuron* response;
     Neuron* effect;
   };
-  std::vector<Parts> parts;
-  parts.reserve(staged->mediators.size());
-  std::vector<Link> expected;
-  for (StagedMediator& s : staged->mediators) {
-    Mediator* m = s.mediator.get();
-    Parts p;
-    p.cause = find(s.cause, RECEPTOR);
-    if (p.cause == NULL) p.cause = find(s.cause, MEDIATOR);
-    p.effect = find(s.effect, RECEPTOR);
-    if (p.effect == NULL) p.effect = find(s.effect, MEDIATOR);
-    p.response = s.hasResponse ? find(s.response, MOTOR) : NULL;
-    if (p.cause == NULL || p.effect == NULL ||
-        (s.hasResponse && p.response == NULL))
-      return false;
-    int level = 0;
-    for (Neuron* part : {p.cause, p.effect}) {
-      if (part->type == MEDIATOR)
-        level = std::max(level, static_cast<Mediator*>(part)->level + 1);
-    }
-    if (m->level != level) return false;
-    parts.push_back(p);
-    expected.push_back(makeLink(p.cause, m, Kavra::CAUSE_EVENT));
-    if (p.response != NULL)
-      expected.push_back(makeLink(p.response, m, Kavra::RESPONSE_EVENT));
-    expected.push_back(makeLink(p.effect, m, Kavra::EFFECT_EVENT));
+
+  // The neuron of identifier `id` when it is of `type`, else null.
+  Neuron* find(uint64_t id, int type) const {
+    auto it = byId_.find(id);
+    return it != byId_.end() && it->second->type == type ? it->second : NULL;
   }
 
-  std::vector<Link> stored;
-  auto collect = [&](Neuron* n, const std::vector<NotifyRef>& refs) {
-    for (const NotifyRef& ref : refs) {
-      Neuron* m = find(ref.mediatorId, MEDIATOR);
-      if (m == NULL) return false;
-      stored.push_back(makeLink(n, m, ref.eventType));
-    }
-    return true;
-  };
-  for (StagedReceptor& s : staged->receptors) {
-    if (!collect(s.receptor.get(), s.notify)) return false;
-  }
-  for (size_t i = 0; i < net.motors.size(); i++) {
-    if (!collect(net.motors[i], staged->motorNotify[i])) return false;
-  }
-  for (StagedMediator& s : staged->mediators) {
-    if (!collect(s.mediator.get(), s.notify)) return false;
-  }
-  if (!sameLinks(&expected, &stored)) return false;
-
-  // Receptor links: S in the sub list of R exactly when R is in the super
-  // list of S.
-  std::vector<Link> sub;
-  std::vector<Link> super;
-  for (StagedReceptor& s : staged->receptors) {
-    Receptor* r = s.receptor.get();
-    for (uint64_t id : s.sub) {
-      Neuron* other = find(id, RECEPTOR);
-      if (other == NULL) return false;
-      sub.push_back(makeLink(r, other, 0));
-    }
-    for (uint64_t id : s.super) {
-      Neuron* other = find(id, RECEPTOR);
-      if (other == NULL) return false;
-      super.push_back(makeLink(other, r, 0));
-    }
-  }
-  if (!sameLinks(&sub, &super)) return false;
-
-  // Learning events: list 0 holds receptors and motors, list L + 1 the
-  // mediators of level L.
-  std::vector<Neuron*> eventNeurons;
-  eventNeurons.reserve(staged->events.size());
-  for (StagedEvent& s : staged->events) {
-    Neuron* n = NULL;
-    if (s.list == 0) {
-      n = find(s.neuronId, RECEPTOR);
-      if (n == NULL) n = find(s.neuronId, MOTOR);
-    } else {
-      n = find(s.neuronId, MEDIATOR);
-      if (n != NULL &&
-          static_cast<size_t>(static_cast<Mediator*>(n)->level) + 1 != s.list)
-        n = NULL;
-    }
-    if (n == NULL) return false;
-    eventNeurons.push_back(n);
-  }
-
-  uint64_t nextId = 0;
-  for (const auto& entry : byId) {
-    // One past every loaded identifier, so later neurons never repeat one.
-    if (entry.first >= nextId) nextId = entry.first + 1;
-  }
-  // The next neuron would get the identifier of no neuron, and the ones
-  // after it identifiers already taken.
-  if (nextId == Kavra::NULL_ID) return false;
-
-  // Every reference resolves: link the neurons and hand them over.
-  auto linkNotify = [&byId](Neuron* n, const std::vector<NotifyRef>& refs) {
+  void linkNotify(Neuron* n, const std::vector<NotifyRef>& refs) {
     for (const NotifyRef& ref : refs) {
       n->notifyList.push_back(
-          new Kavra::Notify(static_cast<Mediator*>(byId[ref.mediatorId]),
+          new Kavra::Notify(static_cast<Mediator*>(byId_[ref.mediatorId]),
                             static_cast<Kavra::EVENT_TYPE>(ref.eventType)));
     }
-  };
-  for (StagedReceptor& s : staged->receptors) {
-    Receptor* r = s.receptor.get();
-    linkNotify(r, s.notify);
-    for (uint64_t id : s.sub)
-      r->subSensorModes.push_back(static_cast<Receptor*>(byId[id]));
-    for (uint64_t id : s.super)
-      r->superSensorModes.push_back(static_cast<Receptor*>(byId[id]));
   }
-  for (size_t i = 0; i < net.motors.size(); i++)
-    linkNotify(net.motors[i], staged->motorNotify[i]);
-  for (size_t i = 0; i < staged->mediators.size(); i++) {
-    Mediator* m = staged->mediators[i].mediator.get();
-    linkNotify(m, staged->mediators[i].notify);
-    m->cause = parts[i].cause;
-    m->response = static_cast<Motor*>(parts[i].response);
-    m->effect = parts[i].effect;
-  }
-  for (size_t i = 0; i < staged->events.size(); i++)
-    staged->events[i].event->neuron = eventNeurons[i];
 
-  for (StagedReceptor& s : staged->receptors)
-    net.receptors.push_back(s.receptor.release());
-  for (StagedMediator& s : staged->mediators)
-    net.mediators.push_back(s.mediator.release());
-  for (StagedEvent& s : staged->events)
-    net.learningEvents[s.list].push_back(s.event.release());
-  net.nextNeuronId = nextId;
-  net.rebuildNeuronIndex();
+  Kavra& net_;
+  Staged& staged_;
+  std::unordered_map<uint64_t, Neuron*> byId_;
+  std::vector<Parts> parts_;            // of staged_.mediators, in order
+  std::vector<Link> implied_;           // notify entries the parts imply
+  std::vector<Neuron*> eventNeurons_;  // of staged_.events, in order
+};
+
+bool linkNeurons(Kavra& net, Staged* staged) {
+  NeuronLinker linker(net, staged);
+  uint64_t nextId = 0;
+  if (!linker.indexIdentifiers() || !linker.resolveMediatorParts() ||
+      !linker.notifyListsMirrorParts() || !linker.receptorLinksComeInPairs() ||
+      !linker.resolveLearningEvents() || !linker.nextIdentifier(&nextId)) {
+    return false;
+  }
+  linker.linkAndHandOver(nextId);
   return true;
 }
 

@@ -372,25 +372,57 @@ std::list<Kavra::Mediator*>::iterator Kavra::findMediator(Mediator* m) {
 }
 
 void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
-  // A mediator's place in `mediators`: the one given, the one pruning
-  // noted, or found by searching from both ends (most deletions outside
-  // pruning are of the first mediator or of one just made). It stays
-  // valid while the mediators resting on n go, since they are other
-  // entries.
-  std::list<Mediator*>::iterator at = mediators.end();
-  if (n->type == MEDIATOR) {
-    Mediator* self = static_cast<Mediator*>(n);
-    if (place != NULL && **place == self) {
-      at = *place;
-    } else if (scratch_.pruning &&
-               self->memo_.pruneStamp == scratch_.pruneEpoch) {
-      at = self->memo_.prunePlace;
-    } else {
-      at = findMediator(self);
+  // The place is found first; it stays valid while the mediators resting on
+  // n go, since they are other entries.
+  std::list<Mediator*>::iterator at =
+      n->type == MEDIATOR ? placeOf(static_cast<Mediator*>(n), place)
+                          : mediators.end();
+  deleteDependents(n);
+  dropLearningEvents(n);
+  switch (n->type) {
+    case RECEPTOR: {
+      Receptor* r = static_cast<Receptor*>(n);
+      unlinkReceptor(r);
+      unindex(r);
+      delete r;
+      break;
     }
+    case MOTOR: {
+      Motor* m = static_cast<Motor*>(n);
+      eraseFirst(motors, m);
+      for (Homeostat* h : homeostats) h->removeNeuron(m);
+      unindex(m);
+      delete m;
+      break;
+    }
+    case MEDIATOR: {
+      Mediator* m = static_cast<Mediator*>(n);
+      // A mediator is in the list once, at `at` when it was found.
+      if (at != mediators.end()) mediators.erase(at);
+      if (scratch_.pruning) {
+        forgetSelectMemo(m->cause);
+        forgetSelectMemo(m->effect);
+      }
+      unindex(m);
+      delete m;
+      break;
+    }
+    default:
+      break;
   }
+}
 
-  // Mediators resting on n go first; each one leaves n's list as it goes.
+std::list<Kavra::Mediator*>::iterator Kavra::placeOf(
+    Mediator* m, std::list<Mediator*>::iterator* place) {
+  if (place != NULL && **place == m) return *place;
+  if (scratch_.pruning && m->memo_.pruneStamp == scratch_.pruneEpoch) {
+    return m->memo_.prunePlace;
+  }
+  return findMediator(m);
+}
+
+void Kavra::deleteDependents(Neuron* n) {
+  // Each mediator leaves n's list as it goes.
   while (!n->notifyList.empty()) {
     Notify* first = n->notifyList.front();
     Mediator* m = first->mediator;
@@ -408,73 +440,46 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
       n->notifyList.erase(n->notifyList.begin());
     }
   }
+}
 
+void Kavra::dropLearningEvents(Neuron* n) {
   size_t list = n->type == MEDIATOR
                     ? static_cast<size_t>(static_cast<Mediator*>(n)->level + 1)
                     : 0;
-  if (list < learningEvents.size()) {
-    std::vector<LearningEvent*>& events = learningEvents[list];
-    size_t kept = 0;
-    for (size_t i = 0; i < events.size(); i++) {
-      if (events[i]->neuron == n) {
-        delete events[i];
-      } else {
-        events[kept++] = events[i];
-      }
+  if (list >= learningEvents.size()) return;
+  std::vector<LearningEvent*>& events = learningEvents[list];
+  size_t kept = 0;
+  for (size_t i = 0; i < events.size(); i++) {
+    if (events[i]->neuron == n) {
+      delete events[i];
+    } else {
+      events[kept++] = events[i];
     }
-    events.resize(kept);
   }
+  events.resize(kept);
+}
 
+void Kavra::unlinkReceptor(Receptor* r) {
+  eraseFirst(receptors, r);
+  for (size_t i = 0; i < r->subSensorModes.size(); i++) {
+    eraseFirst(r->subSensorModes[i]->superSensorModes, r);
+  }
+  for (size_t i = 0; i < r->superSensorModes.size(); i++) {
+    eraseFirst(r->superSensorModes[i]->subSensorModes, r);
+  }
+  for (Homeostat* h : homeostats) h->removeNeuron(r);
+  if (!centroidTrees.empty() && r->sensorMode >= 0 &&
+      r->sensorMode < (int)centroidTrees.size() &&
+      centroidTrees[r->sensorMode] != NULL) {
+    centroidTrees[r->sensorMode]->remove(&r->centroid);
+  }
+}
+
+void Kavra::unindex(Neuron* n) {
   std::unordered_map<uint64_t, Neuron*>::iterator indexed =
       neuronIndex.find(n->id);
-  bool isIndexed = indexed != neuronIndex.end() && indexed->second == n;
-
-  switch (n->type) {
-    case RECEPTOR: {
-      Receptor* r = static_cast<Receptor*>(n);
-      eraseFirst(receptors, r);
-      for (size_t i = 0; i < r->subSensorModes.size(); i++) {
-        eraseFirst(r->subSensorModes[i]->superSensorModes, r);
-      }
-      for (size_t i = 0; i < r->superSensorModes.size(); i++) {
-        eraseFirst(r->superSensorModes[i]->subSensorModes, r);
-      }
-      for (size_t i = 0; i < homeostats.size(); i++) {
-        homeostats[i]->removeNeuron(r);
-      }
-      if (!centroidTrees.empty() && r->sensorMode >= 0 &&
-          r->sensorMode < (int)centroidTrees.size() &&
-          centroidTrees[r->sensorMode] != NULL) {
-        centroidTrees[r->sensorMode]->remove(&r->centroid);
-      }
-      if (isIndexed) neuronIndex.erase(indexed);
-      delete r;
-      break;
-    }
-    case MOTOR: {
-      Motor* m = static_cast<Motor*>(n);
-      eraseFirst(motors, m);
-      for (size_t i = 0; i < homeostats.size(); i++) {
-        homeostats[i]->removeNeuron(m);
-      }
-      if (isIndexed) neuronIndex.erase(indexed);
-      delete m;
-      break;
-    }
-    case MEDIATOR: {
-      Mediator* m = static_cast<Mediator*>(n);
-      // A mediator is in the list once, at `at` when it was found.
-      if (at != mediators.end()) mediators.erase(at);
-      if (scratch_.pruning) {
-        forgetSelectMemo(m->cause);
-        forgetSelectMemo(m->effect);
-      }
-      if (isIndexed) neuronIndex.erase(indexed);
-      delete m;
-      break;
-    }
-    default:
-      break;
+  if (indexed != neuronIndex.end() && indexed->second == n) {
+    neuronIndex.erase(indexed);
   }
 }
 
