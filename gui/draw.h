@@ -18,7 +18,7 @@
 
 class Texture;
 
-enum class Primitive { TriangleStrip, TriangleFan, LineStrip, Lines };
+enum class Primitive { TriangleStrip, TriangleFan, LineStrip, LineLoop, Lines };
 
 class DrawBackend {
  public:

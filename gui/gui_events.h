@@ -68,6 +68,10 @@ class GUIEventListener {
 // the bottom. The toolkit reads only x and y.
 class MouseEvent {
  public:
+  // A coordinate no widget's rectangle contains (rectangles are kept within
+  // +-2^28 pixels).
+  static constexpr int NOWHERE = -(1 << 30);
+
   MouseEvent() : extra(0), button(0), x(0), y(0), yInverse(0) {}
   MouseEvent(int button, int x, int y, int yInverse, int extra)
       : extra(extra), button(button), x(x), y(y), yInverse(yInverse) {}

@@ -20,11 +20,10 @@ bool GUILabel::loadFromElement(const TiXmlElement* element) {
 IntRect& GUILabel::getBounds() {
   if (parent == nullptr || !update) return windowBounds;
   label.computeDimensions();
-  const bool pixels = pixelDimensions;
-  const int w = dimensions.x > 1 || pixels ? std::max(label.getWidth(), truncPixel(dimensions.x))
-                                           : std::max(label.getWidth(), windowBounds.x2 - windowBounds.x1);
-  const int h = dimensions.y > 1 || pixels ? std::max(label.getHeight(), truncPixel(dimensions.y))
-                                           : std::max(label.getHeight(), windowBounds.y2 - windowBounds.y1);
+  const int w = dimensions.x > 1 || pixelWidth ? std::max(label.getWidth(), truncPixel(dimensions.x))
+                                               : std::max(label.getWidth(), windowBounds.x2 - windowBounds.x1);
+  const int h = dimensions.y > 1 || pixelHeight ? std::max(label.getHeight(), truncPixel(dimensions.y))
+                                                : std::max(label.getHeight(), windowBounds.y2 - windowBounds.y1);
   setPixelDimensions(static_cast<float>(w), static_cast<float>(h));
   computeBounds();
   return windowBounds;

@@ -4,8 +4,12 @@
 
 #include "gui/gui_button.h"
 #include "gui/gui_check_box.h"
+#include "gui/gui_combo_box.h"
 #include "gui/gui_label.h"
 #include "gui/gui_separator.h"
+#include "gui/gui_slider.h"
+#include "gui/gui_tabbed_panel.h"
+#include "gui/gui_text_box.h"
 #include "gui/logger.h"
 #include "gui/media_paths.h"
 #include "gui/xml_attributes.h"
@@ -57,6 +61,10 @@ GUIRectangle* GUIPanel::findByCallbackString(const std::string& cbs) {
     if (c->getCallbackString() == cbs) return c;
   for (GUIRectangle* c : children) {
     GUIPanel* panel = asPanel(c);
+    if (panel == nullptr && c->getWidgetType() == TABBED_PANEL) {
+      GUITabbedPanel* tabbed = dynamic_cast<GUITabbedPanel*>(c);
+      if (tabbed != nullptr) panel = tabbed->getPagesPanel();
+    }
     GUIRectangle* found = panel != nullptr ? panel->findByCallbackString(cbs) : nullptr;
     if (found != nullptr) return found;
   }
@@ -120,7 +128,22 @@ void GUIPanel::handleKey(KeyEvent event, int action) {
 void GUIPanel::render(float elapsed) {
   if (parent == nullptr || !visible) return;
   renderClippedBounds();
-  for (size_t i = children.size(); i-- > 0;) children[i]->render(elapsed);
+  // Open combo lists are drawn after everything else of the panel, over it.
+  size_t deployed = 0;
+  for (size_t i = children.size(); i-- > 0;) {
+    GUIRectangle* c = children[i];
+    if (c->getWidgetType() == COMBO_BOX && static_cast<GUIComboBox*>(c)->isDeployed())
+      ++deployed;
+    else
+      c->render(elapsed);
+  }
+  for (size_t i = children.size(); deployed > 0 && i-- > 0;) {
+    GUIRectangle* c = children[i];
+    if (c->getWidgetType() == COMBO_BOX && static_cast<GUIComboBox*>(c)->isDeployed()) {
+      c->render(elapsed);
+      --deployed;
+    }
+  }
 }
 
 // ---- Layout. ----
@@ -311,10 +334,16 @@ bool GUIPanel::addChildFromElement(const TiXmlElement* element) {
     widget = new GUIButton("");
   } else if (name == "Label") {
     widget = new GUILabel("Unknown Label", "");
-  } else if (name == "Panel") {
+  } else if (name == "Slider") {
+    widget = new GUISlider("", GUISlider::HORIZONTAL);
+  } else if (name == "TextBox") {
+    widget = new GUITextBox("", "");
+  } else if (name == "ComboBox") {
+    widget = new GUIComboBox("");
+  } else if (name == "Panel" || name == "TabbedPanel") {
     if (panelLoadDepth >= kMaxPanelDepth)
       return Logger::writeErrorLog("Panels nested too deeply -> " + callbackString);
-    widget = new GUIPanel("");
+    widget = name == "Panel" ? static_cast<GUIRectangle*>(new GUIPanel("")) : new GUITabbedPanel("");
   } else {
     return false;  // a root-only element or an unknown name
   }

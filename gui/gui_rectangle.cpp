@@ -42,7 +42,8 @@ GUIRectangle::GUIRectangle(const std::string& cbs)
       anchor(CENTER),
       z(1),
       pixelPosition(false),
-      pixelDimensions(false) {
+      pixelWidth(false),
+      pixelHeight(false) {
   setDimensions(5, 5);
   setPosition(0.5f, 0.5f);
   update = false;
@@ -118,8 +119,8 @@ void GUIRectangle::computeBounds() {
   if (py < 0) y = pb.y2 + py;
   else if (py <= 1 && !pixelPosition) y = py * ph + pb.y1;
   else y = pb.y1 + py;
-  double w = dimensions.x <= 1 && !pixelDimensions ? dimensions.x * pw : dimensions.x;
-  double h = dimensions.y <= 1 && !pixelDimensions ? dimensions.y * ph : dimensions.y;
+  double w = dimensions.x <= 1 && !pixelWidth ? dimensions.x * pw : dimensions.x;
+  double h = dimensions.y <= 1 && !pixelHeight ? dimensions.y * ph : dimensions.y;
   windowBounds.set(truncPixel(x), truncPixel(y), truncPixel(x + w), truncPixel(y + h));
   int dx = 0, dy = 0;
   switch (anchor) {
@@ -159,7 +160,7 @@ void GUIRectangle::setPosition(float x, float y) {
 
 void GUIRectangle::setDimensions(float width, float height) {
   dimensions.set(clampDimension(width), clampDimension(height));
-  pixelDimensions = false;
+  pixelWidth = pixelHeight = false;
   update = true;
 }
 
@@ -171,7 +172,13 @@ void GUIRectangle::setPixelPosition(float x, float y) {
 
 void GUIRectangle::setPixelDimensions(float width, float height) {
   dimensions.set(width, height);
-  pixelDimensions = true;
+  pixelWidth = pixelHeight = true;
+  update = true;
+}
+
+void GUIRectangle::setPixelHeight(float height) {
+  dimensions.y = height;
+  pixelHeight = true;
   update = true;
 }
 
@@ -181,7 +188,7 @@ void GUIRectangle::appendLayoutState(std::vector<int32_t>& state) const {
     memcpy(&i, &f, sizeof i);
     return i;
   };
-  const int32_t flags = update | pixelPosition << 1 | pixelDimensions << 2;
+  const int32_t flags = update | pixelPosition << 1 | pixelWidth << 2 | pixelHeight << 3;
   const int32_t fields[] = {windowBounds.x1, windowBounds.y1, windowBounds.x2, windowBounds.y2, bits(position.x),
                             bits(position.y),  bits(dimensions.x), bits(dimensions.y), anchor, z, flags};
   state.insert(state.end(), fields, fields + sizeof fields / sizeof fields[0]);

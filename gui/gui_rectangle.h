@@ -91,6 +91,8 @@ class GUIRectangle {
   // For layouts: a position or dimensions in pixels, whatever the values.
   void setPixelPosition(float x, float y);
   void setPixelDimensions(float width, float height);
+  // Only the height in pixels; the width keeps its reading.
+  void setPixelHeight(float height);
 
   void setVisible(bool v) { visible = v; }
   bool isVisible() const { return visible; }
@@ -123,7 +125,8 @@ class GUIRectangle {
   int anchor;
   int z;
   bool pixelPosition;    // position set by a layout: pixels from the near edges
-  bool pixelDimensions;  // dimensions set by a layout or a size rule: pixels
+  bool pixelWidth;   // dimensions set by a layout or a size rule: pixels
+  bool pixelHeight;
 };
 
 #endif  // KAVRA_GUI_GUI_RECTANGLE_H_

@@ -13,6 +13,7 @@ GLenum glMode(Primitive type) {
     case Primitive::TriangleStrip: return GL_TRIANGLE_STRIP;
     case Primitive::TriangleFan: return GL_TRIANGLE_FAN;
     case Primitive::LineStrip: return GL_LINE_STRIP;
+    case Primitive::LineLoop: return GL_LINE_LOOP;
     case Primitive::Lines: return GL_LINES;
   }
   return GL_LINES;

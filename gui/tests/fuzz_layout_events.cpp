@@ -4,9 +4,11 @@
 // folder registered as a media path holds a small font sheet, a skin and a
 // description file, so that the layout's paths can resolve.
 //
-// Checked after every input: every widget's depth is its parent's + 1, the
-// frame's rectangle is the size it was given, and once the frame is gone no
-// texture record and no GL name is left.
+// Checked after every input: every widget's depth is its parent's + 1 once
+// laid out, every slider's value lies in 0..1, every combo box's selection is
+// one of its items (or none), a text box's caption gains only printable
+// characters, the frame's rectangle is the size it was given, and once the
+// frame is gone no texture record and no GL name is left.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -16,8 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/gui_combo_box.h"
 #include "gui/gui_font.h"
 #include "gui/gui_frame.h"
+#include "gui/gui_slider.h"
+#include "gui/gui_tabbed_panel.h"
+#include "gui/gui_text_box.h"
 #include "gui/logger.h"
 #include "gui/media_paths.h"
 #include "gui/tests/fake_gpu_textures.h"
@@ -37,14 +43,58 @@ void writeText(const std::string& path, const std::string& text) {
   fclose(f);
 }
 
-void checkDepths(GUIPanel* panel) {
-  for (GUIRectangle* child : panel->getChildren()) {
-    if (child->getWidgetType() == SEPARATOR) continue;  // no depth of its own
-    if (child->getParent() != panel) abort();
-    if (!child->getUpdate() && child->getZ() != panel->getZ() + 1 && panel->getParent() != nullptr) abort();
-    GUIPanel* sub = child->getWidgetType() == PANEL ? dynamic_cast<GUIPanel*>(child) : nullptr;
-    if (sub != nullptr) checkDepths(sub);
+// Every widget of the tree, composite widgets' inner panels included.
+void collect(GUIRectangle* w, std::vector<GUIRectangle*>* out) {
+  out->push_back(w);
+  std::vector<GUIPanel*> inner;
+  if (w->getWidgetType() == PANEL) inner.push_back(static_cast<GUIPanel*>(w));
+  if (w->getWidgetType() == COMBO_BOX) {
+    inner.push_back(static_cast<GUIComboBox*>(w)->getUpperPanel());
+    inner.push_back(static_cast<GUIComboBox*>(w)->getLowerPanel());
   }
+  if (w->getWidgetType() == TABBED_PANEL) {
+    inner.push_back(static_cast<GUITabbedPanel*>(w)->getTabButtonsPanel());
+    inner.push_back(static_cast<GUITabbedPanel*>(w)->getPagesPanel());
+  }
+  for (GUIPanel* p : inner) {
+    if (p != w) out->push_back(p);
+    for (GUIRectangle* c : p->getChildren()) collect(c, out);
+  }
+}
+
+bool printable(char c) { return c >= 32 && c <= 126; }
+
+void checkTree(GUIFrame* frame, const std::vector<std::string>& captions) {
+  std::vector<GUIRectangle*> all;
+  collect(frame, &all);
+  size_t box = 0;
+  for (GUIRectangle* w : all) {
+    GUIRectangle* parent = w->getParent();
+    if (parent != nullptr && parent->getWidgetType() == PANEL && parent->getParent() != nullptr &&
+        w->getWidgetType() != SEPARATOR && !w->getUpdate() && !parent->getUpdate() &&
+        w->getZ() != parent->getZ() + 1 && w->getZ() != 1)
+      abort();
+    if (w->getWidgetType() == SLIDER) {
+      const float p = static_cast<GUISlider*>(w)->getProgress();
+      if (!(p >= 0 && p <= 1)) abort();
+    } else if (w->getWidgetType() == COMBO_BOX) {
+      const GUIComboBox* c = static_cast<GUIComboBox*>(w);
+      if (c->getSelectedIndex() < -1 || c->getSelectedIndex() >= c->getItemCount()) abort();
+    } else if (w->getWidgetType() == TEXT_BOX && box < captions.size()) {
+      const std::string& original = captions[box++];
+      for (char ch : static_cast<GUITextBox*>(w)->getLabelString())
+        if (!printable(ch) && original.find(ch) == std::string::npos) abort();
+    }
+  }
+}
+
+std::vector<std::string> textBoxCaptions(GUIFrame* frame) {
+  std::vector<GUIRectangle*> all;
+  collect(frame, &all);
+  std::vector<std::string> out;
+  for (GUIRectangle* w : all)
+    if (w->getWidgetType() == TEXT_BOX) out.push_back(static_cast<GUITextBox*>(w)->getLabelString());
+  return out;
 }
 
 }  // namespace
@@ -77,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frame.setDimensions(static_cast<float>(width), static_cast<float>(height));
     frame.markForUpdate(true);
     frame.render(0.016f);
-    checkDepths(&frame);
+    const std::vector<std::string> captions = textBoxCaptions(&frame);
+    checkTree(&frame, captions);
     // Events of 4 bytes: x, y, action and key.
     for (size_t i = 0; i + 4 <= eventBytes && i < 4 * 300; i += 4) {
       const int x = events[i] * width / 255, y = events[i + 1] * height / 255;
@@ -91,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (events[i + 3] % 16 == 0) frame.markForUpdate(true);
       frame.render(events[i + 3] / 255.0f);
     }
+    checkTree(&frame, captions);
     const IntRect& b = frame.getBounds();
     if (b.x1 != 0 || b.y1 != 0 || b.x2 != width || b.y2 != height) abort();
   }

@@ -235,7 +235,7 @@ TEST_F(PanelTest, FactoryBuildsTheWidgetsOfTheLayout) {
   EXPECT_EQ(col->getInterval(), Int2(6, 3));
   std::vector<int> types;
   for (GUIRectangle* c : col->getChildren()) types.push_back(c->getWidgetType());
-  EXPECT_EQ(types, (std::vector<int>{CHECK_BOX, SEPARATOR, LABEL, BUTTON, PANEL}));
+  EXPECT_EQ(types, (std::vector<int>{CHECK_BOX, SEPARATOR, LABEL, BUTTON, SLIDER, PANEL}));
   EXPECT_EQ(static_cast<GUISeparator*>(col->getChildren()[1])->getOrientation(), 0);
   EXPECT_EQ(static_cast<GUISeparator*>(col->getChildren()[1])->getRatio(), 0.5f);
   EXPECT_EQ(col->getChildren()[1]->getParent(), col);
@@ -391,6 +391,36 @@ TEST_F(PanelTest, NestedFreePanelsAreLaidOutOncePerLevel) {
   EXPECT_EQ(layoutsRun, 6 * passes);
   // Each level sits 8 pixels into the one around it.
   for (int d = 0; d < 6; ++d) EXPECT_EQ(blocks[d]->getBounds().x1, 8 * (d + 1) + 6) << d;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelTest, FactoryBuildsTheCompositeWidgets) {
+  ASSERT_EQ(addTestFont(), 0);
+  ASSERT_TRUE(load(
+      "<Panel callbackString='GUI MAIN PANEL'><Panel name='form' layout='YAXIS'>"
+      "<Slider name='volume' progress='0.25'/><TextBox name='entry'><Text string='abc'/></TextBox>"
+      "<ComboBox name='choice'><Item string='x'/></ComboBox><ComboBox name='none'/>"
+      "<TabbedPanel name='tabs'><Panel name='Page'><CheckBox name='inside'/></Panel></TabbedPanel>"
+      "</Panel></Panel>"));
+  GUIPanel* form = static_cast<GUIPanel*>(frame.findByCallbackString("form"));
+  ASSERT_NE(form, nullptr);
+  std::vector<int> types;
+  for (GUIRectangle* c : form->getChildren()) types.push_back(c->getWidgetType());
+  EXPECT_EQ(types, (std::vector<int>{SLIDER, TEXT_BOX, COMBO_BOX, TABBED_PANEL}));
+  EXPECT_NE(frame.findByCallbackString("inside"), nullptr);
+  EXPECT_EQ(frame.countPanels(), 2);  // the tabbed panel's inner panels are not counted
+  EXPECT_TRUE(errorLines().empty());  // a combo box without items fails without a message
+
+  // Tabbed panels within tabbed panels count toward the nesting limit.
+  Logger::pendingLines.clear();
+  std::string xml = "<Panel name='root'>";
+  for (int i = 0; i < GUIPanel::kMaxPanelDepth + 3; ++i) xml += "<TabbedPanel name='t'><Panel name='p" + std::to_string(i) + "'>";
+  for (int i = 0; i < GUIPanel::kMaxPanelDepth + 3; ++i) xml += "</Panel></TabbedPanel>";
+  ASSERT_TRUE(load(xml + "</Panel>"));
+  EXPECT_EQ(errorLines().size(), 1u);
 }
 
 }  // namespace
