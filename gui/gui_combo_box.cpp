@@ -9,12 +9,6 @@
 #include "gui/xml_attributes.h"
 #include "tinyxml.h"
 
-namespace {
-
-float clampScale(float s) { return !(s >= 0.01f) ? 0.01f : s > 20 ? 20 : s; }
-
-}  // namespace
-
 GUIComboBox::GUIComboBox(const std::string& cbs)
     : GUIRectangle(cbs),
       dropButton(new GUIButton("cbddb")),
@@ -82,7 +76,7 @@ void GUIComboBox::setScrollingColor(float r, float g, float b, float a) {
   scrollingColor.set(colorComponent(r), colorComponent(g), colorComponent(b), colorComponent(a));
 }
 
-void GUIComboBox::setFontScales(float w, float h) { fontScales.set(clampScale(w), clampScale(h)); }
+void GUIComboBox::setFontScales(float w, float h) { fontScales.set(clampScale(w, 0.01f), clampScale(h, 0.01f)); }
 
 bool GUIComboBox::loadFromElement(const TiXmlElement* element) {
   if (!isElementNamed(element, "ComboBox")) return Logger::writeErrorLog("Need a ComboBox node in the xml file");

@@ -12,8 +12,6 @@
 
 namespace {
 
-float clampScale(float s) { return !(s >= 0.01f) ? 0.01f : s > 20 ? 20 : s; }
-
 const char kTabPrefix[] = "count_tb ";
 const size_t kTabPrefixLength = sizeof kTabPrefix - 1;
 
@@ -48,7 +46,7 @@ GUITabbedPanel::GUITabbedPanel(const std::string& cbs)
 
 GUITabbedPanel::~GUITabbedPanel() { delete mainPanel; }
 
-void GUITabbedPanel::setFontScales(float w, float h) { fontScales.set(clampScale(w), clampScale(h)); }
+void GUITabbedPanel::setFontScales(float w, float h) { fontScales.set(clampScale(w, 0.01f), clampScale(h, 0.01f)); }
 
 bool GUITabbedPanel::addTab(GUIPanel* page) {
   if (locked || !pagesPanel->addChild(page)) return false;

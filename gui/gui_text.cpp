@@ -6,12 +6,6 @@
 #include "gui/xml_attributes.h"
 #include "tinyxml.h"
 
-namespace {
-
-float clampScale(float s) { return !(s >= 0.1f) ? 0.1f : s > 20 ? 20 : s; }
-
-}  // namespace
-
 GUIText::GUIText(const std::string& text)
     : wScale(1), hScale(1), color(1, 1, 1), update(true), fontIndex(-1) {
   setString(text);
@@ -53,9 +47,9 @@ void GUIText::clear() {
   size.set(0, 0);
 }
 
-void GUIText::setWidthScale(float s) { wScale = clampScale(s); }
+void GUIText::setWidthScale(float s) { wScale = clampScale(s, 0.1f); }
 
-void GUIText::setHeightScale(float s) { hScale = clampScale(s); }
+void GUIText::setHeightScale(float s) { hScale = clampScale(s, 0.1f); }
 
 void GUIText::setScales(float w, float h) {
   setHeightScale(h);

@@ -16,6 +16,9 @@
 class GUIFont;
 class TiXmlElement;
 
+// A glyph scale kept within lowest..20 (NaN counts as lowest).
+inline float clampScale(float s, float lowest) { return !(s >= lowest) ? lowest : s > 20 ? 20 : s; }
+
 class GUIText {
  public:
   explicit GUIText(const std::string& text = "");

@@ -9,14 +9,8 @@ namespace {
 
 using guitest::textWidth;
 
-class SimpleWidgetsTest : public guitest::WidgetTest {
+class SimpleWidgetsTest : public guitest::FramedWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    ASSERT_EQ(addTestFont(), 0);
-    frame.setDimensions(400, 300);
-    frame.setListener(&listener);
-  }
   GUIButton* addButton(const std::string& caption, int anchor, float hScale = 1) {
     GUIButton* b = new GUIButton("b" + std::to_string(frame.getChildren().size()));
     b->setLabelString(caption);
@@ -27,9 +21,6 @@ class SimpleWidgetsTest : public guitest::WidgetTest {
     b->getBounds();
     return b;
   }
-
-  GUIFrame frame;
-  guitest::RecordingListener listener;
 };
 
 TEST_F(SimpleWidgetsTest, ButtonDefaults) {

@@ -6,14 +6,8 @@
 
 namespace {
 
-class CheckBoxTest : public guitest::WidgetTest {
+class CheckBoxTest : public guitest::FramedWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    ASSERT_EQ(addTestFont(), 0);
-    frame.setDimensions(200, 100);
-    frame.setListener(&listener);
-  }
   // A box captioned "EEEEE" (40 x 16 pixels) at the frame's top-left corner.
   template <typename Box>
   Box* addBox(const std::string& cbs, GUIPanel* panel = nullptr) {
@@ -30,9 +24,6 @@ class CheckBoxTest : public guitest::WidgetTest {
     w->handleMouse(e, MOUSE_PRESSED, false);
     w->handleMouse(e, MOUSE_RELEASED, false);
   }
-
-  GUIFrame frame;
-  guitest::RecordingListener listener;
 };
 
 TEST_F(CheckBoxTest, ColourAndAlphaRules) {

@@ -7,15 +7,12 @@ namespace {
 
 using guitest::textWidth;
 
-class ComboBoxTest : public guitest::WidgetTest {
+class ComboBoxTest : public guitest::FramedWidgetTest {
  protected:
   void SetUp() override {
-    WidgetTest::SetUp();
-    ASSERT_EQ(addTestFont(), 0);
+    FramedWidgetTest::SetUp();
     ASSERT_EQ(textWidth("EEEC"), 30);
     ASSERT_EQ(textWidth("EEEEEBB"), 50);
-    frame.setDimensions(600, 400);
-    frame.setListener(&listener);
   }
   // Loads the frame from a layout of one free panel filling the window.
   GUIComboBox* load(const std::string& combo, const std::string& after = "") {
@@ -44,8 +41,6 @@ class ComboBoxTest : public guitest::WidgetTest {
   }
   GUILabel* item(GUIComboBox* c, int i) { return static_cast<GUILabel*>(c->getLowerPanel()->getChildren()[i]); }
 
-  GUIFrame frame;
-  guitest::RecordingListener listener;
 };
 
 TEST_F(ComboBoxTest, ItemsAreUniqueAndNotEmpty) {

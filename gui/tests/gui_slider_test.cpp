@@ -9,13 +9,8 @@ namespace {
 
 using guitest::textWidth;
 
-class SliderTest : public guitest::WidgetTest {
+class SliderTest : public guitest::FramedWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    frame.setDimensions(600, 400);
-    frame.setListener(&listener);
-  }
   GUISlider* addSlider(int orientation, float x, float y, float w, float h) {
     GUISlider* s = new GUISlider("s" + std::to_string(frame.getChildren().size()), orientation);
     s->setAnchorPoint(CORNERLU);
@@ -29,9 +24,6 @@ class SliderTest : public guitest::WidgetTest {
     MouseEvent e(1, x, y, 400 - y, 0);
     w->handleMouse(e, action, false);
   }
-
-  GUIFrame frame;
-  guitest::RecordingListener listener;
 };
 
 TEST_F(SliderTest, Defaults) {
@@ -57,7 +49,8 @@ TEST_F(SliderTest, HorizontalValueFollowsThePointer) {
   // Drawn and hit-tested shifted by half the disc: 100..300.
   GUISlider* s = addSlider(GUISlider::HORIZONTAL, 91, 50, 200, 18);
   EXPECT_EQ(s->getTextOffset(), 9);
-  EXPECT_EQ(s->getRealBounds(), IntRect(82, 50, 300, 68));
+  // Room below for a caption line (an empty caption is one font line high).
+  EXPECT_EQ(s->getRealBounds(), IntRect(82, 50, 300, 68 + 12));
   struct Step {
     int x, action;
     float progress;
@@ -77,7 +70,7 @@ TEST_F(SliderTest, HorizontalValueFollowsThePointer) {
     EXPECT_FLOAT_EQ(s->getProgress(), st.progress) << st.x;
     EXPECT_EQ(static_cast<int>(listener.reports.size()), st.reports) << st.x;
   }
-  EXPECT_EQ(s->getBounds(), IntRect(82, 50, 300, 68));  // shifted back
+  EXPECT_EQ(s->getBounds(), IntRect(82, 50, 300, 80));  // shifted back
 }
 
 TEST_F(SliderTest, ProgressCannotBeSetWhileDragged) {

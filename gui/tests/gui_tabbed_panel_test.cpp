@@ -6,14 +6,8 @@
 
 namespace {
 
-class TabbedPanelTest : public guitest::WidgetTest {
+class TabbedPanelTest : public guitest::FramedWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    ASSERT_EQ(addTestFont(), 0);
-    frame.setDimensions(600, 400);
-    frame.setListener(&listener);
-  }
   GUITabbedPanel* load(const std::string& inner) {
     std::unique_ptr<TiXmlDocument> doc = guitest::parseXml(
         "<Panel name='GUI MAIN PANEL'><Panel name='form' anchorPoint='CORNERLU'><Position x='0' y='0'/>"
@@ -35,9 +29,6 @@ class TabbedPanelTest : public guitest::WidgetTest {
     frame.handleMouse(e, MOUSE_RELEASED, false);
     frame.render(0);
   }
-
-  GUIFrame frame;
-  guitest::RecordingListener listener;
 };
 
 const char kAlphaBeta[] =

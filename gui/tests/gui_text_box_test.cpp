@@ -8,14 +8,8 @@ namespace {
 using guitest::glyphWidth;
 using guitest::textWidth;
 
-class TextBoxTest : public guitest::WidgetTest {
+class TextBoxTest : public guitest::FramedWidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    ASSERT_EQ(addTestFont(), 0);
-    frame.setDimensions(600, 400);
-    frame.setListener(&listener);
-  }
   GUITextBox* addBox(const std::string& text, float width = 200) {
     GUITextBox* box = new GUITextBox("box", text);
     box->setAnchorPoint(CORNERLU);
@@ -34,9 +28,6 @@ class TextBoxTest : public guitest::WidgetTest {
     for (int k : keys) box->handleKey(KeyEvent(k), KEY_TYPED);
     box->getBounds();
   }
-
-  GUIFrame frame;
-  guitest::RecordingListener listener;
 };
 
 TEST_F(TextBoxTest, Construction) {

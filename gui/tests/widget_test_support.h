@@ -10,6 +10,7 @@
 
 #include "gui/draw.h"
 #include "gui/gui_font.h"
+#include "gui/gui_frame.h"
 #include "gui/gui_rectangle.h"
 #include "gui/gui_tex_coord_descriptor.h"
 #include "gui/recording_draw_backend.h"
@@ -74,6 +75,21 @@ class WidgetTest : public ToolkitTest {
 
   FakeGpuTextures gpu;
   RecordingDrawBackend draw;
+};
+
+// A WidgetTest with the test font loaded and a 600 x 400 root frame whose
+// listener records every report.
+class FramedWidgetTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    ASSERT_EQ(addTestFont(), 0);
+    frame.setDimensions(600, 400);
+    frame.setListener(&listener);
+  }
+
+  GUIFrame frame;
+  RecordingListener listener;
 };
 
 }  // namespace guitest
