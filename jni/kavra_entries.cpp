@@ -8,20 +8,25 @@
 // for int results (0 for cycle), 0.0 for double results, false for boolean
 // results.
 // No entry raises a Java exception; broken preconditions of the network end
-// the process through its assertions.
+// the process through its assertions. Counts whose tables would not fit the
+// machine's memory are refused before anything is allocated, and memory
+// that runs out inside an entry gives its failure value (jni/guarded.h).
 #include <jni.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "common/kavra_assert.h"
+#include "jni/guarded.h"
 #include "jni/handle_list.h"
 #include "jni/java_args.h"
 #include "jni/jni_limits.h"
 #include "jni/kavra_Kavra.h"  // generated from the Java class
+#include "jni/memory_check.h"
 #include "jni/named_parameters.h"
 #include "jni/native_file_descriptor.h"
 #include "network/kavra.h"
@@ -29,6 +34,7 @@
 using kavra_jni::copyMask;
 using kavra_jni::copySensors;
 using kavra_jni::findNetwork;
+using kavra_jni::guarded;
 using kavra_jni::JavaChars;
 
 namespace {
@@ -59,134 +65,163 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_createKavra(JNIEnv* env, jobject self,
                                                     jint numResponses,
                                                     jint numNeeds,
                                                     jint randomSeed) {
-  if (numSensors > kavra_jni::kMaxNetworkCount ||
-      numResponses > kavra_jni::kMaxNetworkCount ||
-      numNeeds > kavra_jni::kMaxNetworkCount) {
-    return -1;
-  }
-  // The seed is sign-extended: -1 is the seed with every bit set.
-  Kavra* kavra = new (std::nothrow)
-      Kavra(numSensors, numResponses, numNeeds,
-            static_cast<RANDOM>(static_cast<int64_t>(randomSeed)));
-  KAVRA_ASSERT(kavra);
-  return kavra_jni::addNetwork(kavra);
+  return guarded<jint>(-1, [&]() -> jint {
+    if (!kavra_jni::netFits(numSensors, numResponses, numNeeds)) return -1;
+    Kavra* kavra = new (std::nothrow) Kavra();
+    KAVRA_ASSERT(kavra);
+    // Owned here until it has a handle: a net that runs out of memory half
+    // built is taken down by the network's own destructor.
+    std::unique_ptr<Kavra> owned(kavra);
+    // The seed is sign-extended: -1 is the seed with every bit set.
+    kavra->initNet(numSensors, numResponses, numNeeds,
+                   static_cast<RANDOM>(static_cast<int64_t>(randomSeed)));
+    return kavra_jni::addNetwork(owned.release());
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_createKavraWithParameters(
     JNIEnv* env, jobject self, jobjectArray names, jobjectArray values) {
-  return kavra_jni::createFromNamedParameters(env, names, values);
+  return guarded<jint>(-1, [&]() -> jint {
+    return kavra_jni::createFromNamedParameters(env, names, values);
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_dispose(JNIEnv* env, jobject self,
                                                 jint handle) {
-  kavra_jni::disposeNetwork(handle);
+  guarded([&] {
+    kavra_jni::disposeNetwork(handle);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_cycle(JNIEnv* env, jobject self,
                                               jint handle,
                                               jfloatArray sensors) {
-  Kavra* kavra = findNetwork(handle);
-  // A network emptied by clear has no net to cycle until it is loaded.
-  if (kavra == nullptr || kavra->numSensors <= 0) return 0;
-  if (!copySensors(env, sensors, kavra->numSensors, cycleSensors)) return 0;
-  return kavra->cycle(cycleSensors);
+  return guarded<jint>(0, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    // A network emptied by clear has no net to cycle until it is loaded.
+    if (kavra == nullptr || kavra->numSensors <= 0) return 0;
+    if (!copySensors(env, sensors, kavra->numSensors, cycleSensors)) return 0;
+    return kavra->cycle(cycleSensors);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addResponse(JNIEnv* env, jobject self,
                                                     jint handle) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return -1;
-  return kavra->addResponse();
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return -1;
+    return kavra->addResponse();
+  });
 }
 
 JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getResponsePotential(
     JNIEnv* env, jobject self, jint handle, jint response) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return 0.0;
-  return kavra->getResponsePotential(response);
+  return guarded<jdouble>(0.0, [&]() -> jdouble {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return 0.0;
+    return kavra->getResponsePotential(response);
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_overrideResponse(JNIEnv* env,
                                                              jobject self,
                                                              jint handle,
                                                              jint response) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return JNI_FALSE;
-  return kavra->overrideResponse(response) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    return kavra->overrideResponse(response) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_clearResponseOverride(JNIEnv* env,
                                                               jobject self,
                                                               jint handle) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra != nullptr) kavra->clearResponseOverride();
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra != nullptr) kavra->clearResponseOverride();
+  });
 }
 
 JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getNeed(JNIEnv* env, jobject self,
                                                    jint handle,
                                                    jint needIndex) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || !isNeed(kavra, needIndex)) return 0.0;
-  return kavra->getNeed(needIndex);
+  return guarded<jdouble>(0.0, [&]() -> jdouble {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || !isNeed(kavra, needIndex)) return 0.0;
+    return kavra->getNeed(needIndex);
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_setNeed(JNIEnv* env, jobject self,
                                                 jint handle, jint needIndex,
                                                 jdouble need) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra != nullptr && isNeed(kavra, needIndex)) {
-    kavra->setNeed(needIndex, need);
-  }
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra != nullptr && isNeed(kavra, needIndex)) {
+      kavra->setNeed(needIndex, need);
+    }
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FIID(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode, jint response, jdouble goalValue) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
-  std::vector<Kavra::SENSOR> values;
-  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
-  return kavra->addGoal(needIndex, values, sensorMode, response, goalValue);
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+    std::vector<Kavra::SENSOR> values;
+    if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+    return kavra->addGoal(needIndex, values, sensorMode, response, goalValue);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FID(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode, jdouble goalValue) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
-  std::vector<Kavra::SENSOR> values;
-  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
-  return kavra->addGoal(needIndex, values, sensorMode, goalValue);
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+    std::vector<Kavra::SENSOR> values;
+    if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+    return kavra->addGoal(needIndex, values, sensorMode, goalValue);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FII(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode, jint response) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
-  std::vector<Kavra::SENSOR> values;
-  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
-  // -1 asks for a goal whatever its response.
-  if (response == -1) return kavra->findGoal(needIndex, values, sensorMode);
-  return kavra->findGoal(needIndex, values, sensorMode, response);
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+    std::vector<Kavra::SENSOR> values;
+    if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+    // -1 asks for a goal whatever its response.
+    if (response == -1) return kavra->findGoal(needIndex, values, sensorMode);
+    return kavra->findGoal(needIndex, values, sensorMode, response);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FI(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
-  std::vector<Kavra::SENSOR> values;
-  if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
-  return kavra->findGoal(needIndex, values, sensorMode);
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+    std::vector<Kavra::SENSOR> values;
+    if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
+    return kavra->findGoal(needIndex, values, sensorMode);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_getNumGoals(JNIEnv* env, jobject self,
                                                     jint handle,
                                                     jint needIndex) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return -1;
-  return kavra->getNumGoals(needIndex);
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return -1;
+    return kavra->getNumGoals(needIndex);
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_isGoalEnabled(JNIEnv* env,
@@ -194,9 +229,11 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_isGoalEnabled(JNIEnv* env,
                                                           jint handle,
                                                           jint needIndex,
                                                           jint goalIndex) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return JNI_FALSE;
-  return kavra->isGoalEnabled(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    return kavra->isGoalEnabled(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_enableGoal(JNIEnv* env,
@@ -204,9 +241,11 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_enableGoal(JNIEnv* env,
                                                        jint handle,
                                                        jint needIndex,
                                                        jint goalIndex) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return JNI_FALSE;
-  return kavra->enableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    return kavra->enableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_disableGoal(JNIEnv* env,
@@ -214,9 +253,11 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_disableGoal(JNIEnv* env,
                                                         jint handle,
                                                         jint needIndex,
                                                         jint goalIndex) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return JNI_FALSE;
-  return kavra->disableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    return kavra->disableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_removeGoal(JNIEnv* env,
@@ -224,124 +265,150 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_removeGoal(JNIEnv* env,
                                                        jint handle,
                                                        jint needIndex,
                                                        jint goalIndex) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return JNI_FALSE;
-  return kavra->removeGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    return kavra->removeGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_load__ILjava_lang_String_2(
     JNIEnv* env, jobject self, jint handle, jstring fileName) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
-  JavaChars name(env, fileName);
-  const char* str = name.chars();
-  KAVRA_ASSERT(str);
-  return kavra->load(str) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+    JavaChars name(env, fileName);
+    const char* str = name.chars();
+    KAVRA_ASSERT(str);
+    return kavra->load(str) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_load__ILkavra_NativeFileDescriptor_2(
     JNIEnv* env, jobject self, jint handle, jobject fd) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return JNI_FALSE;
-  FILE* stream = kavra_jni::descriptorStream(env, fd);
-  if (stream == nullptr) return JNI_FALSE;
-  return kavra->load(stream) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    FILE* stream = kavra_jni::descriptorStream(env, fd);
+    if (stream == nullptr) return JNI_FALSE;
+    return kavra->load(stream) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_save__ILjava_lang_String_2(
     JNIEnv* env, jobject self, jint handle, jstring fileName) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
-  JavaChars name(env, fileName);
-  const char* str = name.chars();
-  KAVRA_ASSERT(str);
-  return kavra->save(str) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+    JavaChars name(env, fileName);
+    const char* str = name.chars();
+    KAVRA_ASSERT(str);
+    return kavra->save(str) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_save__ILkavra_NativeFileDescriptor_2(
     JNIEnv* env, jobject self, jint handle, jobject fd) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return JNI_FALSE;
-  FILE* stream = kavra_jni::descriptorStream(env, fd);
-  if (stream == nullptr) return JNI_FALSE;
-  return kavra->save(stream) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    FILE* stream = kavra_jni::descriptorStream(env, fd);
+    if (stream == nullptr) return JNI_FALSE;
+    return kavra->save(stream) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_clearWorkingMemory(JNIEnv* env,
                                                            jobject self,
                                                            jint handle) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra != nullptr) kavra->clearWorkingMemory();
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra != nullptr) kavra->clearWorkingMemory();
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_clearLongTermMemory(JNIEnv* env,
                                                             jobject self,
                                                             jint handle) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra != nullptr) kavra->clearLongTermMemory();
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra != nullptr) kavra->clearLongTermMemory();
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_clear(JNIEnv* env, jobject self,
                                               jint handle) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra != nullptr) kavra->clear();
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra != nullptr) kavra->clear();
+  });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_print_1jni(JNIEnv* env,
                                                        jobject self,
                                                        jint handle,
                                                        jstring fileName) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
-  JavaChars name(env, fileName);
-  if (name.chars() == nullptr) return JNI_FALSE;
-  if (strcmp(name.chars(), "stdout") == 0) {
-    kavra->print(stdout);
-    return JNI_TRUE;
-  }
-  // The named form creates or truncates the file and reports a dump that
-  // did not reach it whole.
-  return kavra->print(name.chars()) ? JNI_TRUE : JNI_FALSE;
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+    JavaChars name(env, fileName);
+    if (name.chars() == nullptr) return JNI_FALSE;
+    if (strcmp(name.chars(), "stdout") == 0) {
+      kavra->print(stdout);
+      return JNI_TRUE;
+    }
+    // The named form creates or truncates the file and reports a dump that
+    // did not reach it whole.
+    return kavra->print(name.chars()) ? JNI_TRUE : JNI_FALSE;
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3Z(JNIEnv* env,
                                                             jobject self,
                                                             jint handle,
                                                             jbooleanArray mask) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return -1;
-  std::vector<bool> flags;
-  if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
-  return kavra->addSensorMode(flags);
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return -1;
+    std::vector<bool> flags;
+    if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
+    return kavra->addSensorMode(flags);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3ZF(
     JNIEnv* env, jobject self, jint handle, jbooleanArray mask,
     jfloat resolution) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return -1;
-  std::vector<bool> flags;
-  if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
-  return kavra->addSensorMode(flags, resolution);
+  return guarded<jint>(-1, [&]() -> jint {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return -1;
+    std::vector<bool> flags;
+    if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
+    return kavra->addSensorMode(flags, resolution);
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventInterval(
     JNIEnv* env, jobject self, jint handle, jint level, jint index,
     jint interval, jfloat weight) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr) return;
-  // The interval is sign-extended; the row's weights are not renormalised.
-  kavra->setEffectEventInterval(
-      level, index, static_cast<uint64_t>(static_cast<int64_t>(interval)),
-      static_cast<double>(weight));
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return;
+    // The interval is sign-extended; the row's weights are not renormalised.
+    kavra->setEffectEventInterval(
+        level, index, static_cast<uint64_t>(static_cast<int64_t>(interval)),
+        static_cast<double>(weight));
+  });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventIntervals(
     JNIEnv* env, jobject self, jint handle, jint level, jint count) {
-  Kavra* kavra = findNetwork(handle);
-  if (kavra == nullptr || level > kavra_jni::kMaxMediatorLevel ||
-      count > kavra_jni::kMaxEffectEventIntervals) {
-    return;
-  }
-  kavra->setEffectEventIntervalCount(level, count);
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || level > kavra_jni::kMaxMediatorLevel ||
+        !kavra_jni::intervalRowsFit(1, count)) {
+      return;
+    }
+    kavra->setEffectEventIntervalCount(level, count);
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -81,6 +82,9 @@ int32_t createFromNamedParameters(JNIEnv* env, jobjectArray names,
 
   Kavra* kavra = new (std::nothrow) Kavra();
   KAVRA_ASSERT(kavra);
+  // Owned here until it has a handle, so that memory running out while the
+  // net is built takes it down.
+  std::unique_ptr<Kavra> owned(kavra);
   // Without names no count is given: the sensors stay 0.
   KAVRA_ASSERT_AS(n > 0, "numSensors > 0");
 
@@ -98,11 +102,8 @@ int32_t createFromNamedParameters(JNIEnv* env, jobjectArray names,
   env->DeleteLocalRef(stringClass);
   env->DeleteLocalRef(stringArrayClass);
   if (ok) assertCounts(creation);
-  if (!ok || outOfRange || !buildNet(kavra, creation)) {
-    delete kavra;
-    return -1;
-  }
-  return addNetwork(kavra);
+  if (!ok || outOfRange || !buildNet(kavra, creation)) return -1;
+  return addNetwork(owned.release());
 }
 
 }  // namespace kavra_jni

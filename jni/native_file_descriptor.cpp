@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "jni/java_args.h"
@@ -98,11 +99,18 @@ JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_open(JNIEnv* env,
   FILE* previous = nullptr;
   {
     std::lock_guard<std::mutex> hold(kavra_jni::streamsLock);
+    try {
+      kavra_jni::openStreams().emplace(stream, owner);
+    } catch (const std::bad_alloc&) {
+      // No room to record the stream: the descriptor stays as it was.
+      env->DeleteWeakGlobalRef(owner);
+      fclose(stream);
+      return JNI_FALSE;
+    }
     // A stream the descriptor already had could no longer be reached
     // through it: close it rather than leak it.
     previous = kavra_jni::ownedStream(env, self, env->GetLongField(self, field));
     if (previous != nullptr) kavra_jni::forgetStream(env, previous);
-    kavra_jni::openStreams()[stream] = owner;
   }
   if (previous != nullptr) fclose(previous);
   env->SetLongField(self, field,

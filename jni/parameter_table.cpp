@@ -5,8 +5,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "common/kavra_assert.h"
 #include "jni/jni_limits.h"
+#include "jni/memory_check.h"
 
 namespace kavra_jni {
 
@@ -53,15 +57,14 @@ const IntKey kIntKeys[] = {
      &Kavra::DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL, kMaxLearning, 0,
      INT_MAX},
     {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS",
-     &Kavra::DEFAULT_NUM_EFFECT_EVENT_INTERVALS, kIntervals, 0,
-     kMaxEffectEventIntervals},
+     &Kavra::DEFAULT_NUM_EFFECT_EVENT_INTERVALS, kIntervals, 0, INT_MAX},
     {"MAX_MEDIATORS", &Kavra::MAX_MEDIATORS, kNoTable, INT_MIN, INT_MAX},
     {"MAX_MEDIATOR_LEVEL", &Kavra::MAX_MEDIATOR_LEVEL,
      kIntervalsAndMaxLearning, 0, kMaxMediatorLevel},
-    // The net's level check adds 1 to it, and a network file holding a
-    // negative level is refused on loading.
+    // The net's level check adds 1 to it. Below 0 no mediator has a
+    // response, which the network runs, saves and loads.
     {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL",
-     &Kavra::MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, kMaxLearning, 0,
+     &Kavra::MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL, kMaxLearning, INT_MIN,
      INT_MAX - 1},
     {"MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL",
      &Kavra::MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL, kNoTable, INT_MIN,
@@ -88,6 +91,37 @@ const IntKey* findIntKey(const char* name) {
     if (strcmp(name, key.name) == 0) return &key;
   }
   return nullptr;
+}
+
+// The interval tables that setting `key` to `v` rebuilds fit in memory: a
+// row per level up to MAX_MEDIATOR_LEVEL, each of
+// DEFAULT_NUM_EFFECT_EVENT_INTERVALS intervals.
+bool intervalTablesFit(const Kavra& kavra, const IntKey& key, int v) {
+  int64_t level = kavra.MAX_MEDIATOR_LEVEL;
+  int64_t count = kavra.DEFAULT_NUM_EFFECT_EVENT_INTERVALS;
+  if (key.member == &Kavra::MAX_MEDIATOR_LEVEL) level = v;
+  if (key.member == &Kavra::DEFAULT_NUM_EFFECT_EVENT_INTERVALS) count = v;
+  return intervalRowsFit(level < 0 ? 0 : level + 1, count < 0 ? 0 : count);
+}
+
+// Rebuilds the tables that `key` feeds. False when memory runs out; the
+// tables are then rebuilt again by the next key that feeds them, or the
+// creation is refused.
+bool rebuildTables(Kavra* kavra, const IntKey& key) {
+  try {
+    if (key.rebuild == kIntervals || key.rebuild == kIntervalsAndMaxLearning) {
+      kavra->initEffectEventIntervals();
+    }
+    if (key.rebuild == kMaxLearning ||
+        key.rebuild == kIntervalsAndMaxLearning) {
+      kavra->initMaxLearningEffectEventIntervals();
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -117,14 +151,9 @@ bool applyParameter(const char* name, const char* value, Kavra* kavra,
   } else if (const IntKey* key = findIntKey(name)) {
     int v = parseInt(value);
     if (v < key->min || v > key->max) return false;
+    if (!intervalTablesFit(*kavra, *key, v)) return false;
     kavra->*(key->member) = v;
-    if (key->rebuild == kIntervals || key->rebuild == kIntervalsAndMaxLearning) {
-      kavra->initEffectEventIntervals();
-    }
-    if (key->rebuild == kMaxLearning ||
-        key->rebuild == kIntervalsAndMaxLearning) {
-      kavra->initMaxLearningEffectEventIntervals();
-    }
+    return rebuildTables(kavra, *key);
   }
   return true;
 }
@@ -157,10 +186,7 @@ bool buildNet(Kavra* kavra, const NamedCreation& creation) {
   int numSensors = creation.numSensors;
   int numResponses = creation.numResponses;
   int numNeeds = creation.numNeeds;
-  if (numSensors > kMaxNetworkCount || numResponses > kMaxNetworkCount ||
-      numNeeds > kMaxNetworkCount) {
-    return false;
-  }
+  if (!netFits(numSensors, numResponses, numNeeds)) return false;
   // The network masks every sensor vector with each mode's mask, so a mask
   // of another length would be read out of bounds.
   for (const std::vector<bool>& mask : creation.masks) {

@@ -5,7 +5,8 @@
 // network as they are met (its derived tables rebuilt whenever one of their
 // inputs is set), and sensor modes are collected to be added once the net is
 // built. Text that does not read as a number gives 0; trailing characters
-// are ignored. Table sizes outside what the network can build are refused.
+// are ignored. Table sizes outside what the network can build, or whose
+// tables would not fit the machine's memory, are refused.
 #ifndef KAVRA_JNI_PARAMETER_TABLE_H_
 #define KAVRA_JNI_PARAMETER_TABLE_H_
 
@@ -30,7 +31,8 @@ bool isParameterKey(const char* name);
 
 // Applies a key other than "SENSOR_MODE" to the creation or the network.
 // False, with nothing changed, when the value is a table size the network
-// cannot be built from. A name that is no key changes nothing (true).
+// cannot be built from or whose tables do not fit in memory. A name that is
+// no key changes nothing (true).
 bool applyParameter(const char* name, const char* value, Kavra* kavra,
                      NamedCreation* creation);
 
@@ -55,9 +57,9 @@ class SensorModeText {
 void assertCounts(const NamedCreation& creation);
 
 // Builds the net of `kavra` from the creation and adds its sensor modes.
-// Asserts the counts as assertCounts does; false,
-// with nothing built, for counts beyond kMaxNetworkCount or a mode whose mask
-// is not one entry per sensor.
+// Asserts the counts as assertCounts does; false, with nothing built, for
+// counts whose net would not fit the machine's memory or a mode whose mask
+// is not one entry per sensor. Memory that runs out while building throws.
 bool buildNet(Kavra* kavra, const NamedCreation& creation);
 
 }  // namespace kavra_jni

@@ -16,12 +16,11 @@ const uint64_t KavraState::NULL_ID;
 
 namespace {
 
-// Bounds of the derived tables. Levels above 30 would overflow 2^level in
-// an int, and a table row is never longer than this many intervals; a
-// parameter outside the bounds leaves the tables short, which initNet's
-// size assertions then report.
+// Bound of the derived tables: levels above 30 would overflow 2^level in
+// an int, so a higher MAX_MEDIATOR_LEVEL leaves the tables short, which
+// initNet's size assertions then report. A row holds as many intervals as
+// asked for; a negative count gives none.
 const int kMaxTableLevels = 31;
-const int kMaxIntervalsPerLevel = 4096;
 
 int tableRows(int maxMediatorLevel) {
   if (maxMediatorLevel < 0) return 0;
@@ -29,11 +28,7 @@ int tableRows(int maxMediatorLevel) {
   return maxMediatorLevel + 1;
 }
 
-int clampCount(int count) {
-  if (count < 0) return 0;
-  if (count > kMaxIntervalsPerLevel) return kMaxIntervalsPerLevel;
-  return count;
-}
+int clampCount(int count) { return count < 0 ? 0 : count; }
 
 // 2 to the power `level`, computed in floating point, truncated to int.
 int levelPower(int level) { return static_cast<int>(pow(2.0, level)); }

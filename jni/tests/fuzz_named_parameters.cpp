@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -91,10 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mode.entry(t.c_str(), j == entries - 1);
       }
       mode.addTo(&creation);
-    } else if (!kavra_jni::applyParameter(name, in.text().c_str(), kavra,
-                                          &creation)) {
-      delete kavra;
-      return 0;
+    } else {
+      std::string value = in.text();
+      // Interval counts are bounded by memory alone; the large ones that
+      // fit would only spend the fuzzer's time and memory.
+      if (strcmp(name, "DEFAULT_NUM_EFFECT_EVENT_INTERVALS") == 0 &&
+          strtol(value.c_str(), nullptr, 10) > 64) {
+        continue;
+      }
+      if (!kavra_jni::applyParameter(name, value.c_str(), kavra, &creation)) {
+        delete kavra;
+        return 0;
+      }
     }
   }
 

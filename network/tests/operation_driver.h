@@ -149,7 +149,7 @@ class OperationDriver {
         }
         break;
       case 16:
-        SetEffectEventIntervals(k, Pick(0, k.MAX_MEDIATOR_LEVEL), Pick(0, 4));
+        k.setEffectEventIntervalCount(Pick(0, k.MAX_MEDIATOR_LEVEL), Pick(0, 4));
         break;
       case 17:
         SetEffectEventInterval(k);
@@ -161,25 +161,14 @@ class OperationDriver {
     }
   }
 
-  // The binding's effect-event table edits (Java's setEffectEventIntervals
-  // and setEffectEventInterval): a row of `count` intervals of 2^level with
-  // every level's weights derived again, and one interval and weight set.
-  static void SetEffectEventIntervals(Kavra& k, int level, int count) {
-    if (level < 0 || level >= static_cast<int>(k.effectEventIntervals.size()))
-      return;
-    k.effectEventIntervals[level].assign(
-        count, static_cast<uint64_t>(static_cast<int>(pow(2.0, level))));
-    k.initEffectEventIntervalWeights();
-  }
-
+  // The effect-event table edits that the Java binding makes: a row of
+  // `count` intervals, and one interval and weight set.
   void SetEffectEventInterval(Kavra& k) {
     int level = Pick(0, k.MAX_MEDIATOR_LEVEL);
-    if (level >= static_cast<int>(k.effectEventIntervals.size())) return;
-    std::vector<uint64_t>& row = k.effectEventIntervals[level];
-    if (row.empty()) return;
-    int index = Pick(0, static_cast<int>(row.size()) - 1);
-    row[index] = static_cast<uint64_t>(static_cast<int64_t>(Pick(1, 9)));
-    k.effectEventIntervalWeights[level][index] = Choose({0.0, 0.5, 1.0});
+    int index = Pick(-1, 4);
+    k.setEffectEventInterval(level, index,
+                             static_cast<uint64_t>(static_cast<int64_t>(Pick(-1, 9))),
+                             Choose({0.0, 0.5, 1.0}));
   }
 
  private:

@@ -53,6 +53,15 @@ package kavra;
  * named in a goal method before any mode exists. Everything else that can
  * go wrong returns a failure value.
  *
+ * <h2>Memory</h2>
+ *
+ * <p>Sizes have no fixed bounds: counts of sensors, responses, needs and
+ * effect event intervals are refused (the method's failure value, nothing
+ * changed) only when the tables they imply would not fit the machine's
+ * physical memory. When memory runs out inside any method all the same, the
+ * method returns its failure value instead of ending the virtual machine; a
+ * network whose cycle ran out of memory part-way should then be disposed of.
+ *
  * <h2>Threads</h2>
  *
  * <p>Creating, disposing of and looking up networks is safe from several

@@ -30,8 +30,32 @@ public final class Child {
 
   /** Runs one scenario in a new virtual machine with this one's paths. */
   static Result run(String scenario, String... args) throws IOException, InterruptedException {
-    List<String> command = new ArrayList<>();
+    return start(new ArrayList<>(), scenario, args);
+  }
+
+  /**
+   * Runs a scenario in a virtual machine whose address space is limited to
+   * about a gigabyte, with its own heaps kept small.
+   */
+  static Result runInAGigabyte(String scenario, String... args)
+      throws IOException, InterruptedException {
+    List<String> command = new ArrayList<>(List.of("/bin/sh", "-c",
+        "ulimit -v 1000000 && exec \"$@\"", "sh"));
+    List<String> small = List.of("-Xmx64m", "-Xss512k", "-XX:+UseSerialGC",
+        "-XX:ReservedCodeCacheSize=32m", "-XX:MaxMetaspaceSize=64m",
+        "-XX:CompressedClassSpaceSize=32m");
+    return start(command, small, scenario, args);
+  }
+
+  private static Result start(List<String> command, String scenario, String... args)
+      throws IOException, InterruptedException {
+    return start(command, List.of(), scenario, args);
+  }
+
+  private static Result start(List<String> command, List<String> options, String scenario,
+      String... args) throws IOException, InterruptedException {
     command.add(System.getProperty("java.home") + "/bin/java");
+    command.addAll(options);
     command.add("-Djava.library.path=" + System.getProperty("java.library.path"));
     command.add("-XX:-CreateCoredumpOnCrash");
     command.add("-XX:ErrorFile=/dev/null");
@@ -88,6 +112,21 @@ public final class Child {
         int h = k.createKavra(2, 2, 1, 1);
         k.setNeed(h, 0, Double.parseDouble(args[1]));
         System.exit(0);
+        break;
+      }
+      case "outOfMemory": {
+        // Each request fits the machine's memory but not this process's.
+        int needs = k.createKavra(1, 1, 20_000_000, 1);
+        int responses = k.createKavraWithParameters(
+            new String[] {"NUM_SENSORS", "NUM_NEEDS", "NUM_RESPONSES"},
+            new Object[] {"1", "1", "5000000"});
+        int h = k.createKavra(2, 2, 1, 1);
+        k.setEffectEventIntervals(h, 0, 100_000_000);
+        for (int t = 0; t < 20; t++) k.cycle(h, new float[] {t % 2, 1});
+        String path = args[1];
+        boolean ok = needs == -1 && responses == -1 && h == 0 && k.save(h, path)
+            && k.load(k.createKavra(1, 1, 1, 1), path);
+        System.exit(ok ? 0 : 3);
         break;
       }
       case "goalNeedIndex": {

@@ -14,6 +14,7 @@ public final class HandleTest {
   public static void main(String[] args) throws Exception {
     handlesAreIndicesThatAreNeverReused();
     emptySlotsGiveFixedValues();
+    memoryThatRunsOutGivesFailures();
     Check.finish("HandleTest");
   }
 
@@ -31,11 +32,31 @@ public final class HandleTest {
     // The neighbours of the disposed slot still work.
     Check.equal(2, k.addResponse(0), "network 0 is alive");
     Check.equal(2, k.addResponse(2), "network 2 is alive");
-    // Counts beyond what the library builds are refused without using a handle.
-    Check.equal(-1, k.createKavra(100000000, 1, 1, 1), "too many sensors");
+    // Counts whose net would not fit any machine's memory are refused
+    // without using a handle: 2^31 motors of some 350 bytes, and 8 TB of the
+    // goal values of a million motors for a million needs.
     Check.equal(-1, k.createKavra(1, Integer.MAX_VALUE, 1, 1), "too many responses");
-    Check.equal(-1, k.createKavra(1, 1, 1 << 30, 1), "too many needs");
-    Check.equal(5, k.createKavra(1, 1, 1, 1), "the next handle");
+    Check.equal(-1, k.createKavra(1, 1 << 20, 1 << 20, 1), "too many responses and needs");
+    Check.equal(-1, k.createKavra(Integer.MAX_VALUE, Integer.MAX_VALUE, Integer.MAX_VALUE, 1),
+        "every count at its largest");
+    // Large counts that fit are built and run.
+    Check.equal(5, k.createKavra(3_000_000, 2, 3, 1), "3 million sensors");
+    Check.that(k.cycle(5, new float[3_000_000]) >= 0, "a cycle of 3 million sensors");
+    k.dispose(5);
+    Check.equal(6, k.createKavra(1, 1, 1, 1), "the next handle");
+  }
+
+  /**
+   * Requests that fit the machine but not the process fail with their
+   * failure values, and the virtual machine runs on. (Not under the
+   * sanitizers, whose shadow memory needs more address space than the limit.)
+   */
+  static void memoryThatRunsOutGivesFailures() throws Exception {
+    String preload = System.getenv("LD_PRELOAD");
+    if (preload != null && preload.contains("asan")) return;
+    Child.Result r = Child.runInAGigabyte("outOfMemory", Scratch.path("out-of-memory.net"));
+    Check.equal(0, r.status, "creations and a table that run out of memory fail; "
+        + "the process runs on: " + r.err);
   }
 
   static void emptySlotsGiveFixedValues() throws Exception {

@@ -237,8 +237,17 @@ public final class NetworkEntriesTest {
     k.setEffectEventIntervals(h, -1, 2);
     k.setEffectEventIntervals(h, 4, 2);
     k.setEffectEventIntervals(h, 0, -1);
-    k.setEffectEventIntervals(h, 0, Integer.MAX_VALUE);
+    // 2^31 intervals with their weights take 32 GiB: refused where the
+    // machine has less (and not tried where it has more).
+    if (physicalMemory() < (1L << 31) * 16) k.setEffectEventIntervals(h, 0, Integer.MAX_VALUE);
     Check.that(Arrays.equals(before, Nets.saved(h)), "out-of-range intervals change nothing");
+
+    // Counts that fit are taken, however far past any fixed bound.
+    int wide = k.createKavra(2, 2, 1, 3);
+    k.setEffectEventIntervals(wide, 1, 5000);
+    Check.equal(5000, Nets.file(wide).intervals.get(1).length, "5000 intervals of level 1");
+    Nets.run(wide, 10, 2);
+    k.dispose(wide);
 
     // A count of 0 empties the row; the network still cycles.
     k.setEffectEventIntervals(h, 1, 0);
@@ -287,6 +296,12 @@ public final class NetworkEntriesTest {
         "the shortened row round trips");
     Check.equal(Arrays.toString(Nets.run(busy, 30, 3)), Arrays.toString(Nets.run(busyBack, 30, 3)),
         "the loaded network goes on as the saved one");
+  }
+
+  /** Bytes of the machine's physical memory. */
+  static long physicalMemory() {
+    return ((com.sun.management.OperatingSystemMXBean)
+        java.lang.management.ManagementFactory.getOperatingSystemMXBean()).getTotalMemorySize();
   }
 
   static void memory() throws Exception {

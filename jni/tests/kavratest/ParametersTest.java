@@ -11,6 +11,7 @@ public final class ParametersTest {
     countsAndSeedDefault();
     everyParameterKey();
     derivedTablesFollowTheirInputs();
+    largeSizesThatFitAreBuilt();
     sensorModeValues();
     namesThatAreNoKey();
     refusedArguments();
@@ -123,6 +124,23 @@ public final class ParametersTest {
     }
   }
 
+  /** Sizes that fit in memory are built, however far beyond any fixed bound. */
+  static void largeSizesThatFitAreBuilt() throws Exception {
+    NetworkFile f = Nets.file(create("NUM_SENSORS", "1", "NUM_NEEDS", "1",
+        "DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "5000"));
+    Check.equal(5000, f.intervals.get(0).length, "5000 intervals a level");
+    checkTables(f, "5000 intervals");
+    int wide = create("NUM_SENSORS", "3000000", "NUM_NEEDS", "2", "NUM_RESPONSES", "2");
+    Check.that(wide >= 0, "3 million sensors");
+    Check.that(k.cycle(wide, new float[3000000]) >= 0, "a cycle of 3 million sensors");
+    k.dispose(wide);
+    f = Nets.file(create("NUM_SENSORS", "1", "NUM_NEEDS", "1",
+        "MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", "-1", "MIN_RESPONSE_UNEQUIPPED_MEDIATOR_LEVEL", "0"));
+    Check.equal(-1, (long) f.ints.get("MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL"),
+        "no level has responses");
+    checkTables(f, "MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL -1");
+  }
+
   static void derivedTablesFollowTheirInputs() throws Exception {
     NetworkFile f = Nets.file(create("NUM_SENSORS", "1", "NUM_NEEDS", "1",
         "MAX_MEDIATOR_LEVEL", "5"));
@@ -187,10 +205,7 @@ public final class ParametersTest {
     Object[][] refused = {
       {"MAX_MEDIATOR_LEVEL", "-1"}, {"MAX_MEDIATOR_LEVEL", "31"},
       {"MAX_MEDIATOR_LEVEL", "2000000000"}, {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "-3"},
-      {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "100000000"}, {"NUM_SENSORS", "100000000"},
-      {"NUM_RESPONSES", "100000000"}, {"NUM_NEEDS", "2000000000"},
       {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", "2147483647"},
-      {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", "-1"},
       {"DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL", "-2"},
       {"SENSOR_MODE", new String[] {"1", "1", "0.5"}},
       {"SENSOR_MODE", new String[] {"1", "1", "1", "1", "0.5"}},
@@ -203,6 +218,15 @@ public final class ParametersTest {
           ? Arrays.toString((String[]) r[1]) : r[1]);
       Check.equal(-1, create("NUM_SENSORS", "3", "NUM_NEEDS", "1", r[0], r[1]), what);
     }
+    // Tables larger than any machine's memory (8 TB of motor goal values,
+    // 1 TB of intervals) are refused before anything is allocated.
+    Check.equal(-1, create("NUM_SENSORS", "3", "NUM_NEEDS", "1000000",
+        "NUM_RESPONSES", "1000000"), "a million responses of a million needs");
+    Check.equal(-1, create("NUM_SENSORS", "3", "NUM_NEEDS", "1", "MAX_MEDIATOR_LEVEL", "30",
+        "DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "2147483647"), "2^31 intervals on 31 levels");
+    Check.equal(-1, create("NUM_SENSORS", "3", "NUM_NEEDS", "1",
+        "DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "2147483647", "MAX_MEDIATOR_LEVEL", "30"),
+        "31 levels of 2^31 intervals");
     // Refused calls added nothing to the list.
     Check.equal(before + 1, k.createKavra(1, 0, 1, 1), "no handle was used by refused calls");
   }
