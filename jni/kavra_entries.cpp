@@ -58,6 +58,32 @@ bool isNeed(Kavra* kavra, jint needIndex) {
          static_cast<size_t>(needIndex) < kavra->homeostats.size();
 }
 
+// A load or save by file name: the network's name form with the string's
+// characters, which must be available ("str").
+template <typename Op>
+jboolean withFileName(JNIEnv* env, jint handle, jstring fileName, Op op) {
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+    JavaChars name(env, fileName);
+    const char* str = name.chars();
+    KAVRA_ASSERT(str);
+    return op(kavra, str) ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+// A load or save through a descriptor's open stream, which stays open.
+template <typename Op>
+jboolean withDescriptor(JNIEnv* env, jint handle, jobject fd, Op op) {
+  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra == nullptr) return JNI_FALSE;
+    FILE* stream = kavra_jni::descriptorStream(env, fd);
+    if (stream == nullptr) return JNI_FALSE;
+    return op(kavra, stream) ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
 }  // namespace
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_createKavra(JNIEnv* env, jobject self,
@@ -274,47 +300,29 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_removeGoal(JNIEnv* env,
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_load__ILjava_lang_String_2(
     JNIEnv* env, jobject self, jint handle, jstring fileName) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
-    JavaChars name(env, fileName);
-    const char* str = name.chars();
-    KAVRA_ASSERT(str);
-    return kavra->load(str) ? JNI_TRUE : JNI_FALSE;
+  return withFileName(env, handle, fileName, [](Kavra* kavra, const char* str) {
+    return kavra->load(str);
   });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_load__ILkavra_NativeFileDescriptor_2(
     JNIEnv* env, jobject self, jint handle, jobject fd) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
-    FILE* stream = kavra_jni::descriptorStream(env, fd);
-    if (stream == nullptr) return JNI_FALSE;
-    return kavra->load(stream) ? JNI_TRUE : JNI_FALSE;
+  return withDescriptor(env, handle, fd, [](Kavra* kavra, FILE* stream) {
+    return kavra->load(stream);
   });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_save__ILjava_lang_String_2(
     JNIEnv* env, jobject self, jint handle, jstring fileName) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
-    JavaChars name(env, fileName);
-    const char* str = name.chars();
-    KAVRA_ASSERT(str);
-    return kavra->save(str) ? JNI_TRUE : JNI_FALSE;
+  return withFileName(env, handle, fileName, [](Kavra* kavra, const char* str) {
+    return kavra->save(str);
   });
 }
 
 JNIEXPORT jboolean JNICALL Java_kavra_Kavra_save__ILkavra_NativeFileDescriptor_2(
     JNIEnv* env, jobject self, jint handle, jobject fd) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
-    FILE* stream = kavra_jni::descriptorStream(env, fd);
-    if (stream == nullptr) return JNI_FALSE;
-    return kavra->save(stream) ? JNI_TRUE : JNI_FALSE;
+  return withDescriptor(env, handle, fd, [](Kavra* kavra, FILE* stream) {
+    return kavra->save(stream);
   });
 }
 

@@ -22,7 +22,9 @@ bool fits(double bytes) { return bytes <= physicalMemory(); }
 double physicalMemory() {
   long pages = sysconf(_SC_PHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return std::numeric_limits<double>::infinity();
+  if (pages <= 0 || pageSize <= 0) {
+    return std::numeric_limits<double>::infinity();
+  }
   return static_cast<double>(pages) * static_cast<double>(pageSize);
 }
 

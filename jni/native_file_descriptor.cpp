@@ -109,7 +109,8 @@ JNIEXPORT jboolean JNICALL Java_kavra_NativeFileDescriptor_open(JNIEnv* env,
     }
     // A stream the descriptor already had could no longer be reached
     // through it: close it rather than leak it.
-    previous = kavra_jni::ownedStream(env, self, env->GetLongField(self, field));
+    jlong fp = env->GetLongField(self, field);
+    previous = kavra_jni::ownedStream(env, self, fp);
     if (previous != nullptr) kavra_jni::forgetStream(env, previous);
   }
   if (previous != nullptr) fclose(previous);

@@ -132,7 +132,8 @@ class OperationDriver {
         if (Pick(0, 2) == 0) {
           k.clearResponseInhibitors();
         } else if (k.numResponses > 0) {
-          k.responseOverride = Pick(0, k.numResponses - 1);  // as the world does
+          // Written directly, as the world program does.
+          k.responseOverride = Pick(0, k.numResponses - 1);
         }
         break;
 #else
@@ -149,7 +150,8 @@ class OperationDriver {
         }
         break;
       case 16:
-        k.setEffectEventIntervalCount(Pick(0, k.MAX_MEDIATOR_LEVEL), Pick(0, 4));
+        k.setEffectEventIntervalCount(Pick(0, k.MAX_MEDIATOR_LEVEL),
+                                      Pick(0, 4));
         break;
       case 17:
         SetEffectEventInterval(k);
@@ -166,8 +168,9 @@ class OperationDriver {
   void SetEffectEventInterval(Kavra& k) {
     int level = Pick(0, k.MAX_MEDIATOR_LEVEL);
     int index = Pick(-1, 4);
-    k.setEffectEventInterval(level, index,
-                             static_cast<uint64_t>(static_cast<int64_t>(Pick(-1, 9))),
+    // Java's interval is an int, sign-extended.
+    int64_t interval = Pick(-1, 9);
+    k.setEffectEventInterval(level, index, static_cast<uint64_t>(interval),
                              Choose({0.0, 0.5, 1.0}));
   }
 
@@ -217,7 +220,8 @@ class OperationDriver {
                            std::numeric_limits<double>::quiet_NaN()});
     int need = NeedIndex(k);
 #if KAVRA_EDITION == 50
-    int response = Pick(0, 3) == 0 ? NULL_RESPONSE : Pick(0, k.numResponses + 1);
+    int response =
+        Pick(0, 3) == 0 ? NULL_RESPONSE : Pick(0, k.numResponses + 1);
     if (Pick(0, 3) == 0) {
       k.addGoal(need, s, mode, response, value, Pick(0, 4), Need());
     } else {
