@@ -12,8 +12,9 @@
 //   frame->render(secondsOfLastGuiFrame);     // with a y-down pixel projection
 //   delete frame;
 //
-// Drawing goes through the process-wide DrawBackend (draw.h): with the GL
-// layer, install its backend once after the context exists.
+// Drawing and texture uploads go through process-wide interfaces (draw.h,
+// gpu_textures.h): with the GL layer, call initGlToolkit()
+// (gl/gl_draw_backend.h) once after the context exists and before loading.
 //
 // The frame's rectangle is (0, 0, width, height) of the GUI area. It answers
 // the questions widgets send up the tree (listener, skin texture, skin
@@ -22,8 +23,10 @@
 // descriptors after it; "TexCoordsDesc": one rectangle per widget type, a
 // later one replacing an earlier one), and turns one markForUpdate(true) into
 // countPanels() + 1 layout passes over the tree, run at the next render (or
-// settle) until one changes nothing. Every mouse event inside reaches the listener with the frame
-// itself as source too ("GUI MAIN PANEL" when the layout names it so).
+// settle) until one changes nothing. Every mouse event inside reaches the
+// listener with the frame itself as source too ("GUI MAIN PANEL" when the
+// layout names it so). Pass a fresh MouseEvent each time: an open combo list
+// moves the event it handled out of every widget's reach.
 #ifndef KAVRA_GUI_GUI_FRAME_H_
 #define KAVRA_GUI_GUI_FRAME_H_
 
