@@ -95,9 +95,8 @@ TEST_F(FrameTest, EveryEventInsideReachesTheListenerFromTheFrame) {
 
 namespace {
 
-// A random layout: nested panels of every layout kind holding labels,
-// buttons, check boxes and separators at fractions, pixels and negative
-// positions with every anchor.
+// A random layout: nested panels of every layout kind holding every kind of
+// widget at fractions, pixels and negative positions with every anchor.
 std::string randomLayout(std::mt19937& rng, int depth, int* names) {
   auto pick = [&](int n) { return static_cast<int>(rng() % n); };
   auto position = [&]() {
@@ -113,11 +112,20 @@ std::string randomLayout(std::mt19937& rng, int depth, int* names) {
   for (int i = 0; i < children; ++i) {
     const std::string name = "n" + std::to_string((*names)++);
     const std::string anchor = std::string(" anchorPoint='") + anchors[pick(5)] + "'";
-    switch (depth > 0 ? pick(5) : pick(4)) {
+    switch (depth > 0 ? pick(9) : pick(7)) {
       case 0: xml += "<Label name='" + name + "'" + anchor + "><Text string='Label " + name + "'/>" + position() + "</Label>"; break;
       case 1: xml += "<Button name='" + name + "'" + anchor + "><Text string='Go'/>" + position() + "</Button>"; break;
       case 2: xml += "<CheckBox name='" + name + "'" + anchor + "><Text string='Box'/>" + position() + "</CheckBox>"; break;
       case 3: xml += "<Separator ratio='0.5'/>"; break;
+      case 4: xml += "<Slider name='" + name + "'" + anchor + "><Text string='Slide'/>" + position() + "</Slider>"; break;
+      case 5: xml += "<TextBox name='" + name + "'" + anchor + "><Text string='Edit'/>" + position() + "</TextBox>"; break;
+      case 6:
+        xml += "<ComboBox name='" + name + "'" + anchor + ">" + position() + "<Item string='one'/><Item string='two'/></ComboBox>";
+        break;
+      case 7:
+        xml += "<TabbedPanel name='" + name + "'" + anchor + ">" + position() + randomLayout(rng, depth - 1, names) +
+               randomLayout(rng, depth - 1, names) + "</TabbedPanel>";
+        break;
       default: xml += randomLayout(rng, depth - 1, names); break;
     }
   }
