@@ -18,6 +18,7 @@
 #include "gui/tests/image_tools.h"
 #include "gui/texture.h"
 #include "gui/textures_manager.h"
+#include "gui/xml_object.h"
 #include "tinyxml.h"
 
 namespace {
@@ -51,9 +52,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+  // Through the toolkit's own parse, which refuses nesting deep enough to
+  // exhaust the stack of TinyXML's recursive parser, as every file load does.
   TiXmlDocument doc;
-  doc.Parse(text.c_str());
+  if (!parseXmlDocument(&doc, reinterpret_cast<const char*>(data), size)) return 0;
   {
     Texture first;
     first.loadFromElement(doc.FirstChildElement());
