@@ -6,9 +6,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "network/kavra.h"
 #include "world/console.h"
 #include "world/options.h"
+#include "world/world.h"
+#include "world/world_setup.h"
 
 namespace {
 
@@ -41,6 +45,20 @@ int main(int argc, char** argv) {
     fputs("jozz_world: the window is not built yet; run with -noGraphics -cycles N\n", stderr);
     return 1;
   }
-  fputs("jozz_world: the world simulation is not built yet\n", stderr);
-  return 1;
+  World world(line.options);
+  if (world.forcedResponseTrain && world.searchForcedPath == nullptr) {
+    fputs("jozz_world: forced response training is not built yet\n", stderr);
+    return 1;
+  }
+  std::string error;
+  if (!initWorld(world, &error)) {
+    fputs(error.c_str(), stderr);
+    return 1;
+  }
+  runWorld(world);
+  if (!shutdownWorld(world, &error)) {
+    fputs(error.c_str(), stderr);
+    return 1;
+  }
+  return 0;
 }

@@ -23,7 +23,6 @@ struct SeededWorld : World {
     terrainSeed = 4000000000u;
     terrainDimension = 7;
   }
-  ~SeededWorld() { delete random; }
 };
 
 TEST(WorldFileHead, IsSixHundredThirtyThreeLines) {
@@ -54,7 +53,6 @@ TEST(WorldFileHead, RoundTripKeepsTheGeneratorsSequence) {
   ASSERT_NE(nullptr, back.random);
   EXPECT_EQ(text, writtenText([&](ValueWriter& o) { writeWorldHead(o, back); }));
   for (int i = 0; i < 700; i++) ASSERT_EQ(w.random->RAND(), back.random->RAND()) << i;
-  delete back.random;
 }
 
 TEST(WorldFileHead, RefusesDamage) {
