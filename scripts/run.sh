@@ -1,6 +1,32 @@
 #!/usr/bin/env bash
-# Builds the project and runs the main deliverable: the Java demo program on
-# the kavra_jni binding.
+# Builds the project quietly and runs the main deliverable, the world program
+# jozz_world. The window is not built yet, so it runs a batch world (no
+# window): $JOZZ_CYCLES cycles (3000) of two creatures, one mushroom and one
+# pool on a 4 x 4 block terrain, saved to the build folder; then it says what
+# happened. Arguments are passed on to jozz_world (e.g. -randomSeed 7).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec scripts/java-demo.sh
+BUILD_DIR=${KAVRA_BUILD_DIR:-build}
+mkdir -p "$BUILD_DIR"
+LOG="$BUILD_DIR/build.log"
+
+echo "Building jozz_world (the build log goes to $LOG) ..."
+if ! scripts/build.sh >"$LOG" 2>&1; then
+  cat "$LOG"
+  echo "The build failed; its log is above and in $LOG." >&2
+  exit 1
+fi
+
+JOZZ="$BUILD_DIR/world/jozz_world"
+CYCLES=${JOZZ_CYCLES:-3000}
+WORLD_FILE="$BUILD_DIR/jozz.world"
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "There is a display, but jozz_world's window is not built yet: running a batch world."
+else
+  echo "No display: running a batch world."
+fi
+"$JOZZ" -noGraphics -cycles "$CYCLES" -numJozzes 2 -save "$WORLD_FILE" "$@"
+"$BUILD_DIR/world/jozz_world_summary" "$WORLD_FILE" "$CYCLES"
+echo "Run it again with other seeds: scripts/run.sh -randomSeed 7"
+echo "Go on from where it stopped: $JOZZ -noGraphics -cycles $CYCLES -load $WORLD_FILE -save $WORLD_FILE"
+echo "Watch it in a window (on a desktop, once the window is built): $JOZZ -load $WORLD_FILE"
