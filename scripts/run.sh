@@ -17,6 +17,8 @@ if ! scripts/build.sh >"$LOG" 2>&1; then
   exit 1
 fi
 
+# The program finds resource/ (block pictures, the control panel) under it.
+export KAVRA_HOME=${KAVRA_HOME:-$PWD}
 JOZZ="$BUILD_DIR/world/jozz_world"
 CYCLES=${JOZZ_CYCLES:-3000}
 WORLD_FILE="$BUILD_DIR/jozz.world"
@@ -29,4 +31,4 @@ fi
 "$BUILD_DIR/world/jozz_world_summary" "$WORLD_FILE" "$CYCLES"
 echo "Run it again with other seeds: scripts/run.sh -randomSeed 7"
 echo "Go on from where it stopped: $JOZZ -noGraphics -cycles $CYCLES -load $WORLD_FILE -save $WORLD_FILE"
-echo "Watch it in a window (on a desktop, once the window is built): $JOZZ -load $WORLD_FILE"
+echo "Watch it in a window (on a desktop, once the window is built): KAVRA_HOME=. $JOZZ -load $WORLD_FILE"

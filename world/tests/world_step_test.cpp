@@ -3,14 +3,18 @@
 #include "world/world_step.h"
 
 #include <gtest/gtest.h>
+#include <math.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/random.h"
 #include "world/jozz.h"
 #include "world/mushroom.h"
 #include "world/pool.h"
+#include "world/tests/batch_options.h"
 #include "world/tests/terrain_shapes.h"
 #include "world/world_setup.h"
 
@@ -382,6 +386,46 @@ TEST(StepWorld, ResetMeetsTheNeedsThatHaveNoObject) {
   EXPECT_EQ(1.0, s.w.jozzes[0]->getNeed(HUNGER));
   EXPECT_EQ(0.0, s.w.jozzes[0]->getNeed(THIRST));
   EXPECT_EQ(WAIT, s.w.states[0].response);
+}
+
+// Over many seeded batch runs, after every step: each state's cell and
+// heading are those of its creature's pose, no two creatures share a cell,
+// and the pending move is one the responses make.
+TEST(StepWorld, InvariantsOfBatchRuns) {
+  for (kavra_ulong seed = 1; seed <= 6; seed++) {
+    WorldOptions o = batchOptions(3, 2, 2, seed);
+    o.terrainDimension = 5;
+    World w(o);
+    std::string error;
+    ASSERT_TRUE(initWorld(w, &error)) << error;
+    const float b = w.terrain->blockSize;
+    const float moves[] = {0.0f, b, (0.5f + 0.559f) * b, 1.118f * b};
+    for (int step = 0; step < 250; step++) {
+      stepWorld(w);
+      std::set<std::pair<int, int>> cells;
+      for (size_t i = 0; i < w.jozzes.size(); i++) {
+        const JozzState& st = w.states[i];
+        int x, z;
+        objectCell(*w.terrain, *w.jozzes[i], &x, &z);
+        ASSERT_EQ(x, st.cellX) << seed << " " << step;
+        ASSERT_EQ(z, st.cellZ) << seed << " " << step;
+        EXPECT_TRUE(cells.insert(std::make_pair(x, z)).second) << seed << " " << step;
+        float f[3];
+        w.jozzes[i]->getForward(f);
+        const int facing = fabsf(f[2]) >= fabsf(f[0]) ? (f[2] >= 0 ? 2 : 0) : (f[0] >= 0 ? 1 : 3);
+        EXPECT_EQ(facing, st.heading) << seed << " " << step;
+        EXPECT_EQ(behind(st.heading), st.downRampDirection);
+        if (st.moveKind == MOVE_FORWARD) {
+          bool known = false;
+          for (float m : moves) known = known || st.moveRemaining == m;
+          EXPECT_TRUE(known) << st.moveRemaining;
+        } else {
+          EXPECT_TRUE(st.moveRemaining == 0.0f || st.moveRemaining == 90.0f);
+        }
+        EXPECT_EQ(-1, w.jozzes[i]->foodCycle);
+      }
+    }
+  }
 }
 
 }  // namespace
