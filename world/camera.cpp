@@ -86,6 +86,17 @@ void Camera::placeAtPose() {
   computeFrustum();
 }
 
+void Camera::aimFrom(const WorldObject& body, float height) {
+  setPose(body.pose);
+  float up[3], eye[3];
+  getUp(up);
+  normalizeNonZero(up);
+  getPosition(eye);
+  for (int k = 0; k < 3; k++) eye[k] += up[k] * height;
+  setPosition(eye);
+  placeAtPose();
+}
+
 void Camera::orientToward(const float eye[3], const float target[3]) {
   setPosition(eye);
   // Turned from the identity, so that the forward axis ends on the

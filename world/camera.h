@@ -55,6 +55,9 @@ class Camera : public WorldObject {
   // The view from the pose: eye at its position, target one unit along its
   // forward axis, its up axis up; then the frustum.
   void placeAtPose();
+  // The view from a body's eye: the body's pose, raised `height` along its
+  // up axis, then placeAtPose.
+  void aimFrom(const WorldObject& body, float height);
   // Moves the pose to `eye` and turns it from the identity toward
   // `target`, sets the view of (eye, target, up), fills every sample with
   // it and computes the frustum.

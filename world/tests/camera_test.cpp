@@ -106,6 +106,29 @@ TEST(Camera, PlaceAtPoseLooksAlongTheForwardAxis) {
   expectVec(v, 0, -0.1f, -0.5f);
 }
 
+TEST(Camera, AimFromABodyLooksFromAboveItsOrigin) {
+  WorldObject body;
+  const float at[3] = {0.2f, 0.1f, 0.3f};
+  body.setPosition(at);
+  body.setYaw(90);   // facing -x
+  body.setRoll(90);  // up axis along the world's horizontal
+  float up[3];
+  body.getUp(up);
+  Camera camera;
+  camera.aimFrom(body, 0.015f);
+  float eye[3], f[3], bodyForward[3];
+  camera.getPosition(eye);
+  expectVec(eye, 0.2f + up[0] * 0.015f, 0.1f + up[1] * 0.015f, 0.3f + up[2] * 0.015f);
+  camera.getForward(f);
+  body.getForward(bodyForward);
+  expectVec(f, bodyForward[0], bodyForward[1], bodyForward[2]);
+  // A point ahead of the body's eye lies on the view axis.
+  const float ahead[3] = {eye[0] + f[0], eye[1] + f[1], eye[2] + f[2]};
+  float v[3];
+  transform(camera.view, ahead, v);
+  expectVec(v, 0, 0, -1);
+}
+
 TEST(Camera, LookAtTurnsTheForwardAxisOntoTheTarget) {
   Camera camera;
   const float eye[3] = {1, 2, 3}, up[3] = {0, 1, 0};

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "world/jozz.h"
+#include "world/window/selection.h"
 
 namespace {
 
@@ -65,13 +66,11 @@ bool trainingShown(const World& w) {
 }  // namespace
 
 std::vector<TextLine> statusPaneText(const World& w, int paneWidth, int paneHeight) {
-  const int n = w.selectedJozz;
-  const bool selected = n >= 0 && n < static_cast<int>(w.jozzes.size()) &&
-                        n < static_cast<int>(w.states.size());
+  const int n = selectedIndex(w);
   std::string title = "Jozz status", flags = " NA<-NA->NA", terrain = " Terrain=NA",
               object = "  Object=NA", response = "Response=NA", water = " Water=NA",
               food = "  Food=NA";
-  if (selected) {
+  if (n >= 0) {
     const JozzState& s = w.states[n];
     const Jozz& jozz = *w.jozzes[n];
     title = "Jozz " + std::to_string(jozz.id) + " status";
