@@ -219,15 +219,18 @@ int runOnly(int config, long cycles, const char* file) {
   }
   Run run(config);
   auto t0 = std::chrono::steady_clock::now();
+  double cpu0 = cpuMicros();
   while (run.cycles() < cycles) run.step();
+  double cpu = cpuMicros() - cpu0;
   auto t1 = std::chrono::steady_clock::now();
   double s = std::chrono::duration<double>(t1 - t0).count();
   printf("%s MAX_MEDIATORS %d: %ld cycles in %.2f s (%.0f cycles/s), "
-         "mediators %zu, receptors %zu, heap %.2f MB, responses digest "
-         "%016llx\n",
+         "cpu %.1f us/cycle, mediators %zu, receptors %zu, heap %.2f MB, "
+         "responses digest %016llx\n",
          configOf(config).name, configOf(config).maxMediators, cycles, s,
-         cycles / (s > 0 ? s : 1e-9), run.net().mediators.size(),
-         run.net().receptors.size(), run.heap() / (1024.0 * 1024.0),
+         cycles / (s > 0 ? s : 1e-9), cycles > 0 ? cpu / cycles : 0.0,
+         run.net().mediators.size(), run.net().receptors.size(),
+         run.heap() / (1024.0 * 1024.0),
          static_cast<unsigned long long>(run.digest()));
   sim::ScenarioRecord record = sim::recordOf(run.scenario());
   printf("saved file md5 %s, dump md5 %s\n", record.saved.c_str(),

@@ -24,12 +24,13 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include <deque>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "common/kavra_assert.h"
 #include "network/kavra_state.h"
+#include "network/min_tree.h"
 #include "network/record_pool.h"
 
 // "@(#)Kavra version 5.2" (5.0 in the world program's edition).
@@ -75,6 +76,15 @@ class Kavra : public KavraState {
 
   // "Kavra version 5.2" and a newline.
   static void printVersion(FILE* out);
+
+  // fn(Neuron*) for every receptor, then every motor, then every mediator,
+  // the order in which every phase visits the neurons.
+  template <typename Fn>
+  void forEachNeuron(Fn fn) {
+    for (Receptor* r : receptors) fn(r);
+    for (Motor* m : motors) fn(m);
+    for (Mediator* m : mediators) fn(m);
+  }
 
   // ---- Neuron store. ----
 
@@ -203,6 +213,8 @@ class Kavra : public KavraState {
 
   // ---- Motive drive. ----
 
+  // The phase; the records are driven neuron by neuron (the operations of
+  // the neurons) where the drive graph does not take the network.
   void drive();
   void clearMotiveWork();
   void setMotives();
@@ -212,7 +224,7 @@ class Kavra : public KavraState {
 
   // Work records the drive phase keeps for reuse: one per propagation
   // depth it has reached.
-  size_t driveWorkRecords() const { return scratch_.driveWork.size(); }
+  size_t driveWorkRecords() const;
 
   Kavra(const Kavra&) = delete;
   Kavra& operator=(const Kavra&) = delete;
@@ -221,9 +233,24 @@ class Kavra : public KavraState {
   friend class KavraState::Neuron;
   friend class KavraState::Receptor;
   friend class KavraState::Mediator;
-  // The drive and learning phases' own helpers (drive.cpp, learning.cpp).
-  class Drive;
+  // The drive phase's graph (drive_graph.h) and the learn phase's own
+  // helpers (learning.cpp).
+  class DriveGraph;
   class Learning;
+
+  // A mediator in a best or worst selection: its place in `mediators`, its
+  // getEffectiveUtility and hasParentInstinct once memoised, and whether it
+  // is still there (a prune deletes mediators as it goes).
+  struct Selectable {
+    Mediator* mediator = NULL;
+    std::list<Mediator*>::iterator place;
+    double utility = 0.0;
+    int level = 0;
+    bool instinct = false;
+    bool memoised = false;
+    bool parentInstinct = false;
+    bool alive = true;
+  };
 
   // The machine room: storage the phases reuse every cycle so that they do
   // not allocate in the steady state, and the epochs and flags that say
@@ -245,17 +272,19 @@ class Kavra : public KavraState {
     std::vector<char> learnTaken;
     std::vector<LearningEvent*> motorCandidates;
     // Best and worst mediator selection, and pruning.
-    std::vector<Mediator*> mediatorCandidates;
-    std::vector<std::list<Mediator*>::iterator> candidatePlaces;  // theirs
-    uint64_t selectEpoch = 0;  // advanced by every best or worst selection
-    bool pruning = false;      // learning prunes: mediators know their places
-    uint64_t pruneEpoch = 0;
-    // Drive: the needs, one record per propagation depth, the neurons the
-    // current seed reached, the subsumption flags.
+    std::vector<Selectable> selection;  // the mediators, in list order
+    std::vector<uint32_t> candidates;   // places in `selection`
+    bool pruning = false;  // learning prunes: the selection lasts throughout
+    // While pruning: the utilities of the mediators a worst selection may
+    // choose, by place, and the places whose memos a deletion changed. A
+    // utility that is not a number makes the selections walk the table.
+    MinTree worst;
+    std::vector<uint32_t> stale;
+    bool walkWorst = false;
+    // Drive: the needs, the graph the propagation walks, the subsumption
+    // test's flags.
     ValueSet driveNeeds;
-    std::deque<MotiveAccum> driveWork;
-    std::vector<Neuron*> driveTouched;
-    bool driveMemo = false;  // the drive phase runs: subsumption is memoised
+    std::unique_ptr<DriveGraph> driveGraph;
     std::vector<char> goalBlocks;
     // Response choice: the cumulative potentials of the roulette.
     std::vector<double> responseWeightTable;
@@ -267,14 +296,31 @@ class Kavra : public KavraState {
   Scratch scratch_;
 
   void clearVars();
+  // The drive phase on the records, seed by seed, every neuron cleared and
+  // folded for every seed.
+  void driveByRecords(ValueSet& needs);
   // Mode 0 with every sensor and the default resolution.
   void addDefaultSensorMode();
   // The homeostat of a need. An index outside the homeostats fails the
   // assertion (edition 5.2) or ends the process (edition 5.0).
   Homeostat& homeostatAt(int needIndex);
-  // getEffectiveUtility and hasParentInstinct of m, computed once per
-  // mediator within one selection.
-  void selectMemo(Mediator* m);
+  // A new selection table of every mediator, in list order.
+  void startSelection();
+  // The selection table of a prune, every memo computed, and its tree of
+  // worst candidates.
+  void startPrune();
+  // The worst mediator of a prune, chosen as getWorstMediator(0) chooses,
+  // and its place.
+  Mediator* pruneWorst(std::list<Mediator*>::iterator* place);
+  // Recomputes the memos a deletion changed and sets entry `slot` in the
+  // tree of worst candidates.
+  void refreshWorst();
+  void placeWorst(uint32_t slot);
+  // m's entry in the selection table; null when it has none.
+  Selectable* selectableOf(Mediator* m);
+  // The entry's getEffectiveUtility and hasParentInstinct, computed once
+  // per mediator within one selection.
+  void selectMemo(Selectable& e);
   // A deleted mediator was a parent of `part`: its selection memo, and
   // those of the mediators below it, no longer hold.
   void forgetSelectMemo(Neuron* part);

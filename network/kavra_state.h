@@ -88,15 +88,6 @@ class KavraState {
 
     Notify() : mediator(NULL), eventType(CAUSE_EVENT) {}
     Notify(Mediator* m, EVENT_TYPE t) : mediator(m), eventType(t) {}
-
-   private:
-    friend class ::Kavra;
-    friend class Neuron;
-    // Drive scratch, not network state: the weight with which motive flows
-    // from the list's owner to `mediator`, set by the owner's initDrive, so
-    // that entries of weight 0 (the owner is the mediator's cause or
-    // response) cost no visit to the mediator.
-    double driveWeight_ = 0.0;
   };
 
   class EnablingSet;
@@ -248,20 +239,16 @@ class KavraState {
     Neuron(const Neuron&) = delete;
     Neuron& operator=(const Neuron&) = delete;
 
+    // The acceptance test of a record arriving at this neuron; takes its
+    // delta when it passes.
+    bool acceptRecord(MotiveAccum& accum);
+    // Drives the mediators this neuron notifies, from their effect side.
+    void driveParents(MotiveAccum& accum, double pass);
+
    private:
     friend class ::Kavra;
-    // Memos of the drive phase, not network state.
-    struct DriveMemo {
-      // The last seed of this drive phase whose record was folded into
-      // `motive`.
-      uint64_t seed = 0;
-      // The neuron is on the path of the record being driven.
-      bool onPath = false;
-      // The need reduction of motiveWork, when known.
-      double workReduction = 0.0;
-      bool workReductionKnown = false;
-    };
-    DriveMemo driveMemo_;
+    // The neuron's place in the drive phase's graph; not network state.
+    uint32_t driveIndex_ = 0;
   };
 
   // A sensor pattern under a sensor mode.
@@ -380,23 +367,9 @@ class KavraState {
     // queued for the others.
     void notifyParents(double ratio);
 
-    // Memos of the network's optimisations, not network state.
-    struct Memo {
-      // One best or worst mediator selection: valid while `selectStamp`
-      // equals the network's selection epoch.
-      uint64_t selectStamp = 0;
-      double selectUtility = 0.0;
-      bool selectParentInstinct = false;
-      // goalValueSubsumed within one drive phase, during which goal values
-      // do not change.
-      bool subsumedKnown = false;
-      bool subsumed = false;
-      // The mediator's place in the network's `mediators` while learning
-      // prunes: valid while `pruneStamp` equals the network's prune epoch.
-      std::list<Mediator*>::iterator prunePlace;
-      uint64_t pruneStamp = 0;
-    };
-    Memo memo_;
+    // The mediator's place in the network's selection table; not network
+    // state.
+    uint32_t selectSlot_ = 0;
   };
 
   // A sensor mode: the sensors it selects and the resolution at which a

@@ -218,20 +218,15 @@ void Kavra::learn() {
   generalizationEvents.clear();
 
   if ((int)mediators.size() > MAX_MEDIATORS) {
-    // Every mediator learns its place, so that deleting the worst and the
-    // mediators resting on it needs no search of the list. Pruning only
-    // erases entries, which leaves the other places valid.
-    scratch_.pruneEpoch++;
-    for (std::list<Mediator*>::iterator it = mediators.begin();
-         it != mediators.end(); ++it) {
-      (*it)->memo_.prunePlace = it;
-      (*it)->memo_.pruneStamp = scratch_.pruneEpoch;
-    }
-    scratch_.pruning = true;
-    scratch_.selectEpoch++;  // fresh selection memos, kept across the selections
+    // One selection table for the whole prune: it notes every mediator's
+    // place, so that deleting the worst and the mediators resting on it
+    // needs no search of the list (pruning only erases entries, which leaves
+    // the other places valid), and keeps the memos from one selection to
+    // the next.
+    startPrune();
     while ((int)mediators.size() > MAX_MEDIATORS) {
       std::list<Mediator*>::iterator place;
-      Mediator* worst = getWorstMediator(0, &place);
+      Mediator* worst = pruneWorst(&place);
       if (worst == NULL) break;
       deleteNeuronAt(worst, &place);
     }

@@ -352,8 +352,10 @@ void Kavra::deleteNeuron(Neuron* n) { deleteNeuronAt(n, NULL); }
 void Kavra::forgetSelectMemo(Neuron* part) {
   if (part == NULL || part->type != MEDIATOR) return;
   Mediator* m = static_cast<Mediator*>(part);
-  if (m->memo_.selectStamp != scratch_.selectEpoch) return;
-  m->memo_.selectStamp = scratch_.selectEpoch - 1;
+  Selectable* e = selectableOf(m);
+  if (e == NULL || !e->memoised) return;
+  e->memoised = false;
+  scratch_.stale.push_back(m->selectSlot_);
   forgetSelectMemo(m->cause);
   forgetSelectMemo(m->effect);
 }
@@ -400,6 +402,10 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
       // A mediator is in the list once, at `at` when it was found.
       if (at != mediators.end()) mediators.erase(at);
       if (scratch_.pruning) {
+        if (Selectable* e = selectableOf(m)) {
+          e->alive = false;
+          scratch_.worst.clear(m->selectSlot_);
+        }
         forgetSelectMemo(m->cause);
         forgetSelectMemo(m->effect);
       }
@@ -415,8 +421,8 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
 std::list<Kavra::Mediator*>::iterator Kavra::placeOf(
     Mediator* m, std::list<Mediator*>::iterator* place) {
   if (place != NULL && **place == m) return *place;
-  if (scratch_.pruning && m->memo_.pruneStamp == scratch_.pruneEpoch) {
-    return m->memo_.prunePlace;
+  if (scratch_.pruning) {
+    if (Selectable* e = selectableOf(m)) return e->place;
   }
   return findMediator(m);
 }
@@ -483,45 +489,128 @@ void Kavra::unindex(Neuron* n) {
   }
 }
 
-void Kavra::selectMemo(Mediator* m) {
-  if (m->memo_.selectStamp == scratch_.selectEpoch) return;
-  m->memo_.selectStamp = scratch_.selectEpoch;
-  double best = m->utility;
-  bool parentInstinct = false;
-  for (size_t i = 0; i < m->notifyList.size(); i++) {
-    Mediator* parent = m->notifyList[i]->mediator;
-    if (parent == NULL) continue;
-    selectMemo(parent);
-    if (parent->memo_.selectUtility > best) best = parent->memo_.selectUtility;
-    if (parent->instinct || parent->memo_.selectParentInstinct) {
-      parentInstinct = true;
-    }
+void Kavra::startSelection() {
+  std::vector<Selectable>& table = scratch_.selection;
+  table.clear();
+  for (std::list<Mediator*>::iterator it = mediators.begin();
+       it != mediators.end(); ++it) {
+    (*it)->selectSlot_ = static_cast<uint32_t>(table.size());
+    Selectable e;
+    e.mediator = *it;
+    e.place = it;
+    e.level = (*it)->level;
+    e.instinct = (*it)->instinct;
+    table.push_back(e);
   }
-  m->memo_.selectUtility = best;
-  m->memo_.selectParentInstinct = parentInstinct;
+}
+
+void Kavra::startPrune() {
+  startSelection();
+  scratch_.pruning = true;
+  scratch_.walkWorst = false;
+  scratch_.stale.clear();
+  std::vector<Selectable>& table = scratch_.selection;
+  scratch_.worst.reset(table.size());
+  for (Selectable& e : table) selectMemo(e);
+  for (uint32_t i = 0; i < table.size(); i++) placeWorst(i);
+}
+
+void Kavra::placeWorst(uint32_t slot) {
+  const Selectable& e = scratch_.selection[slot];
+  if (!e.alive || e.level < 0 || e.instinct || e.parentInstinct) {
+    scratch_.worst.clear(slot);
+  } else if (e.utility != e.utility) {
+    scratch_.walkWorst = true;  // not a number
+  } else {
+    scratch_.worst.set(slot, e.utility);
+  }
+}
+
+void Kavra::refreshWorst() {
+  std::vector<uint32_t>& stale = scratch_.stale;
+  std::vector<Selectable>& table = scratch_.selection;
+  for (uint32_t slot : stale) {
+    if (table[slot].alive) selectMemo(table[slot]);
+  }
+  for (uint32_t slot : stale) placeWorst(slot);
+  stale.clear();
+}
+
+// The walk of getWorstMediator keeps the first place of the smallest
+// utility and every later one within the threshold above it; the tree
+// counts and finds the same places without the walk.
+Kavra::Mediator* Kavra::pruneWorst(std::list<Mediator*>::iterator* place) {
+  refreshWorst();
+  if (scratch_.walkWorst) return getWorstMediator(0, place);
+  const MinTree& worst = scratch_.worst;
+  long first = worst.firstMin();
+  if (first < 0) return NULL;
+  std::vector<Selectable>& table = scratch_.selection;
+  size_t after = static_cast<size_t>(first);
+  double v = table[after].utility;
+  size_t count = 1 + worst.countNear(after, v, kNegligible);
+  size_t pick = static_cast<size_t>(randomizer.RAND_CHOICE((int)count));
+  size_t chosen =
+      pick == 0 ? after : worst.nthNear(after, v, kNegligible, pick - 1);
+  *place = table[chosen].place;
+  return table[chosen].mediator;
+}
+
+Kavra::Selectable* Kavra::selectableOf(Mediator* m) {
+  std::vector<Selectable>& table = scratch_.selection;
+  uint32_t slot = m->selectSlot_;
+  return slot < table.size() && table[slot].mediator == m ? &table[slot]
+                                                         : NULL;
+}
+
+void Kavra::selectMemo(Selectable& e) {
+  if (e.memoised) return;
+  e.memoised = true;
+  double best = e.mediator->utility;
+  bool parentInstinct = false;
+  for (Notify* entry : e.mediator->notifyList) {
+    Mediator* parent = entry->mediator;
+    if (parent == NULL) continue;
+    double utility;
+    bool instinctAbove;
+    if (Selectable* p = selectableOf(parent)) {
+      selectMemo(*p);
+      utility = p->utility;
+      instinctAbove = p->parentInstinct;
+    } else {
+      // A parent outside the mediators (a damaged net) is weighed unmemoised.
+      utility = parent->getEffectiveUtility();
+      instinctAbove = parent->hasParentInstinct();
+    }
+    if (utility > best) best = utility;
+    if (parent->instinct || instinctAbove) parentInstinct = true;
+  }
+  e.utility = best;
+  e.parentInstinct = parentInstinct;
 }
 
 Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
-  std::vector<Mediator*>& candidates = scratch_.mediatorCandidates;
+  startSelection();
+  std::vector<uint32_t>& candidates = scratch_.candidates;
   candidates.clear();
-  scratch_.selectEpoch++;
   double v = 0.0;
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    Mediator* m = *it;
-    if (m->level < minLevel) continue;
-    selectMemo(m);
-    double x = m->memo_.selectUtility;
+  std::vector<Selectable>& table = scratch_.selection;
+  for (uint32_t i = 0; i < table.size(); i++) {
+    Selectable& e = table[i];
+    if (e.level < minLevel) continue;
+    selectMemo(e);
+    double x = e.utility;
     if (candidates.empty() || x > v) {
       candidates.clear();
-      candidates.push_back(m);
+      candidates.push_back(i);
       v = x;
     } else if (v - x <= kNegligible) {
-      candidates.push_back(m);
+      candidates.push_back(i);
     }
   }
   if (candidates.empty()) return NULL;
-  return candidates[randomizer.RAND_CHOICE((int)candidates.size())];
+  uint32_t chosen = candidates[randomizer.RAND_CHOICE((int)candidates.size())];
+  return table[chosen].mediator;
 }
 
 Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
@@ -530,35 +619,30 @@ Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
 
 Kavra::Mediator* Kavra::getWorstMediator(
     int minLevel, std::list<Mediator*>::iterator* place) {
-  std::vector<Mediator*>& candidates = scratch_.mediatorCandidates;
-  std::vector<std::list<Mediator*>::iterator>& places =
-      scratch_.candidatePlaces;
+  // While learning prunes, the selection and its memos last from one
+  // selection to the next: deleteNeuronAt marks the mediators it deletes
+  // and forgets the memos a deletion changes.
+  if (!scratch_.pruning) startSelection();
+  std::vector<uint32_t>& candidates = scratch_.candidates;
   candidates.clear();
-  places.clear();
-  // While learning prunes, the memos last from one selection to the next:
-  // deleteNeuronAt forgets those that a deletion changes.
-  if (!scratch_.pruning) scratch_.selectEpoch++;
   double v = 0.0;
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    Mediator* m = *it;
-    if (m->level < minLevel || m->instinct) continue;
-    selectMemo(m);
-    if (m->memo_.selectParentInstinct) continue;
-    double x = m->memo_.selectUtility;
+  std::vector<Selectable>& table = scratch_.selection;
+  for (uint32_t i = 0; i < table.size(); i++) {
+    Selectable& e = table[i];
+    if (!e.alive || e.level < minLevel || e.instinct) continue;
+    selectMemo(e);
+    if (e.parentInstinct) continue;
+    double x = e.utility;
     if (candidates.empty() || x < v) {
       candidates.clear();
-      places.clear();
-      candidates.push_back(m);
-      places.push_back(it);
+      candidates.push_back(i);
       v = x;
     } else if (x - v <= kNegligible) {
-      candidates.push_back(m);
-      places.push_back(it);
+      candidates.push_back(i);
     }
   }
   if (candidates.empty()) return NULL;
-  int chosen = randomizer.RAND_CHOICE((int)candidates.size());
-  if (place != NULL) *place = places[chosen];
-  return candidates[chosen];
+  uint32_t chosen = candidates[randomizer.RAND_CHOICE((int)candidates.size())];
+  if (place != NULL) *place = table[chosen].place;
+  return table[chosen].mediator;
 }
