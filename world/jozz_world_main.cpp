@@ -46,10 +46,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   World world(line.options);
-  if (world.forcedResponseTrain && world.searchForcedPath == nullptr) {
-    fputs("jozz_world: forced response training is not built yet\n", stderr);
-    return 1;
-  }
   std::string error;
   if (!initWorld(world, &error)) {
     fputs(error.c_str(), stderr);

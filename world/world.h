@@ -68,10 +68,6 @@ struct World : WorldOptions {
   bool stepRequested = false;
   bool trainingPauseDone = false;
 
-  // Searches the responses that take creature `i` to food and water, for
-  // forced training; none where forced training is not built in.
-  bool (*searchForcedPath)(World& w, int i, std::vector<int>& path) = nullptr;
-
   // The frame-rate governor's speed factor, by which animated moves are
   // scaled; the window keeps it current. 0 stands still.
   float speedFactor = 0.0f;

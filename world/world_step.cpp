@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "network/kavra.h"
+#include "world/forced_search.h"
 #include "world/jozz.h"
 #include "world/mushroom.h"
 #include "world/pool.h"
@@ -148,22 +149,20 @@ float forwardDistance(const World& w, int i) {
   return b;
 }
 
-// The heading a forward axis points closest to, and the yaw that faces it.
-void headingOf(const float forward[3], int* heading, float* yaw) {
-  Vector3 f(forward[0], 0.0f, forward[2]);
-  f.normalize();
-  if (fabsf(f.z) >= fabsf(f.x)) {
-    *heading = f.z >= 0.0f ? HEADING_PLUS_Z : HEADING_MINUS_Z;
-    *yaw = f.z >= 0.0f ? 0.0f : 180.0f;
-  } else {
-    *heading = f.x >= 0.0f ? HEADING_PLUS_X : HEADING_MINUS_X;
-    *yaw = f.x >= 0.0f ? 270.0f : 90.0f;
-  }
-}
-
 bool trainingOn(const World& w) { return w.numTrainingTrials >= 0; }
 
 }  // namespace
+
+int headingOfForward(const float forward[3], float* yaw) {
+  Vector3 f(forward[0], 0.0f, forward[2]);
+  f.normalize();
+  if (fabsf(f.z) >= fabsf(f.x)) {
+    *yaw = f.z >= 0.0f ? 0.0f : 180.0f;
+    return f.z >= 0.0f ? HEADING_PLUS_Z : HEADING_MINUS_Z;
+  }
+  *yaw = f.x >= 0.0f ? 270.0f : 90.0f;
+  return f.x >= 0.0f ? HEADING_PLUS_X : HEADING_MINUS_X;
+}
 
 bool animateJozz(World& w, int i) {
   JozzState& s = w.states[i];
@@ -219,9 +218,8 @@ bool animateJozz(World& w, int i) {
   }
   float forward[3];
   jozz.getForward(forward);
-  int heading;
   float yaw;
-  headingOf(forward, &heading, &yaw);
+  const int heading = headingOfForward(forward, &yaw);
   s.heading = heading;
   s.upRampDirection = heading;
   s.downRampDirection = behind(heading);
@@ -406,11 +404,17 @@ void stepWorld(World& w) {
     resetWorld(w);
     w.trial = trial < w.numTrainingTrials ? trial : w.numTrainingTrials;
     w.restartTrial = -1;
+    // The reset put every creature back at its start: what each sensed
+    // before it no longer holds, and the trial's first response must not
+    // be carried out (nor learnt) from there.
+    for (int i = 0; i < n; i++) {
+      animateJozz(w, i);
+      senseJozz(w, i);
+    }
   }
   const bool forcing = w.forcedResponseTrain && w.trial < w.numTrainingTrials;
   if (forcing && w.pathIndex == -1) {
-    const bool found =
-        w.searchForcedPath != nullptr && n > 0 && w.searchForcedPath(w, 0, w.forcedPath);
+    const bool found = n > 0 && searchForcedPath(w, 0, w.forcedPath);
     w.pathIndex = found ? 0 : -2;
   }
 

@@ -29,6 +29,9 @@ void resetWorld(World& w);
 // Moves creature i along its pending move (all of it unless the world
 // animates); true when nothing is left of it after this call.
 bool animateJozz(World& w, int i);
+// The heading a forward axis points closest to (its y left out), and in
+// *yaw the yaw that faces it exactly.
+int headingOfForward(const float forward[3], float* yaw);
 // Fills creature i's open flags, what lies ahead and the cell ahead.
 void senseJozz(World& w, int i);
 

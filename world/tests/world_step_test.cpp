@@ -10,63 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "common/random.h"
 #include "world/jozz.h"
 #include "world/mushroom.h"
 #include "world/pool.h"
 #include "world/tests/batch_options.h"
-#include "world/tests/terrain_shapes.h"
+#include "world/tests/step_world.h"
 #include "world/world_setup.h"
 
 namespace {
-
-const float kWhite[3] = {1.0f, 1.0f, 1.0f};
-
-// A world on a terrain of its own, filled by the tests.
-class StepWorld {
- public:
-  StepWorld(int width, int depth) : placement(3) {
-    w.terrain = flatTerrain(width, depth).release();
-    w.random = new Random(11);
-    w.animate = false;
-  }
-
-  Terrain& terrain() { return *w.terrain; }
-
-  // A creature standing at the centre of cell (x, z), facing `heading`.
-  int addJozz(int x, int z, int heading) {
-    Jozz* j = new Jozz(kWhite, w.terrain, 1, w.random, 1.0, 1.0);
-    j->setCell(x, z, (heading + 2) % 4);  // yaw 0 faces +z, heading 2
-    w.jozzes.push_back(j);
-    w.states.push_back(JozzState());
-    const int i = static_cast<int>(w.jozzes.size()) - 1;
-    EXPECT_TRUE(animateJozz(w, i));
-    EXPECT_EQ(heading, w.states[i].heading);
-    return i;
-  }
-  Mushroom* addMushroom(int x, int z) {
-    Mushroom* m = new Mushroom(kWhite, w.terrain, &placement);
-    m->placeAtCell(x, z);
-    w.mushrooms.push_back(m);
-    return m;
-  }
-  Pool* addPool(int x, int z) {
-    Pool* p = new Pool(kWhite, w.terrain, &placement);
-    p->placeAtCell(x, z);
-    w.pools.push_back(p);
-    return p;
-  }
-
-  // Sense, respond with r, animate the move to its end.
-  void act(int i, int r) {
-    senseJozz(w, i);
-    respondJozz(w, i, r);
-    EXPECT_TRUE(animateJozz(w, i));
-  }
-
-  World w;
-  Random placement;
-};
 
 struct CellSpec {
   int x, z;
