@@ -336,12 +336,20 @@ TEST_F(JpegTest, UnsupportedFormsFailCleanly) {
     oversubscribed[dht->at + 5 + i] = uint8_t(oversubscribed[dht->at + 5 + i] - take);
     left -= take;
   }
-  // Every symbol of the first DC table becomes category 17.
-  Bytes dc17 = good;
+  // Every symbol of the first DC table becomes category 12 (the first a
+  // baseline file cannot hold) or 17 (more bits than a code window holds).
   int dcSymbols = 0;
   for (int i = 0; i < 16; ++i) dcSymbols += good[dht->at + 5 + i];
   ASSERT_EQ(good[dht->at + 4], 0x00);  // cjpeg writes the luminance DC table first
-  for (int i = 0; i < dcSymbols; ++i) dc17[dht->at + 21 + i] = 17;
+  Bytes dc12 = good, dc17 = good;
+  for (int i = 0; i < dcSymbols; ++i) {
+    dc12[dht->at + 21 + i] = 12;
+    dc17[dht->at + 21 + i] = 17;
+  }
+  // One more 16-bit code than the segment holds symbols for: its symbol
+  // would be read from the next segment.
+  ASSERT_EQ(good[dht->at + 20], 0);
+  Bytes countsPastSegment = patched(dht->at + 20, {1});
 
   const struct {
     const char* name;
@@ -360,6 +368,8 @@ TEST_F(JpegTest, UnsupportedFormsFailCleanly) {
       {"quantisation table 4 in the frame", patched(sof->at + 11, {4})},
       {"width 0", patched(sof->at + 7, {0, 0})},
       {"height 0", patched(sof->at + 5, {0, 0})},
+      {"width above the side limit",
+       patched(sof->at + 7, {(Image::MAX_SIDE + 1) >> 8, (Image::MAX_SIDE + 1) & 0xFF})},
       {"first APP0 not JFIF", patched(app0->at + 4, {'X'})},
       {"Huffman table selector 2", patched(dht->at + 4, {0x02})},
       {"Huffman table selector 0x20", patched(dht->at + 4, {0x20})},
@@ -370,7 +380,9 @@ TEST_F(JpegTest, UnsupportedFormsFailCleanly) {
       {"segment length 1", patched(dqt->at + 2, {0, 1})},
       {"257 Huffman symbols", tooMany},
       {"over-subscribed Huffman table", oversubscribed},
+      {"DC category 12", dc12},
       {"DC category 17", dc17},
+      {"Huffman counts past the segment's end", countsPastSegment},
       {"no Huffman tables", without(good, 0xC4)},
       {"no quantisation tables", without(good, 0xDB)},
       {"no frame", without(good, 0xC0)},
