@@ -12,8 +12,8 @@
 // The window is kWidth x kHeight with a y-down pixel projection
 // (glOrtho(0, W, H, 0, -1, 1)), the toolkit's own coordinates. Screenshots of
 // failed tests go to $KAVRA_TEST_ARTIFACTS/<suite>.<test>.png (the build
-// folder's test-artifacts/ under CTest, else /tmp). Without a display the
-// tests skip.
+// folder's test-artifacts/ under CTest, else /tmp), and savePicture keeps a
+// picture there on purpose. Without a display the tests skip.
 #ifndef KAVRA_GUI_GL_TESTS_GL_TEST_SUPPORT_H_
 #define KAVRA_GUI_GL_TESTS_GL_TEST_SUPPORT_H_
 
@@ -114,16 +114,22 @@ class GlTest : public ::testing::Test {
     return rgb;
   }
 
-  // Saves the window as <artefacts>/<suite>.<test>.png and says where.
-  void saveScreenshot() {
+  // Saves the window as <artefacts>/<name>.png; the file's path, or "" when
+  // it could not be written.
+  static std::string savePicture(const std::string& name) {
     const char* folder = getenv("KAVRA_TEST_ARTIFACTS");
     std::string dir = folder && *folder ? folder : "/tmp";
     mkdir(dir.c_str(), 0777);
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string file = dir + "/" + info->test_suite_name() + "." + info->name() + ".png";
+    std::string file = dir + "/" + name + ".png";
     std::vector<unsigned char> rows = readWindow();
-    if (writePng(file, kWidth, kHeight, 3, rows.data()))
-      printf("screenshot of the failure: %s\n", file.c_str());
+    return writePng(file, kWidth, kHeight, 3, rows.data()) ? file : "";
+  }
+
+  // Saves the window as <artefacts>/<suite>.<test>.png and says where.
+  void saveScreenshot() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string file = savePicture(std::string(info->test_suite_name()) + "." + info->name());
+    if (!file.empty()) printf("screenshot of the failure: %s\n", file.c_str());
   }
 };
 
