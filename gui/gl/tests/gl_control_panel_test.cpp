@@ -61,6 +61,10 @@ class GlControlPanelTest : public gltest::GlTest {
 };
 
 TEST_F(GlControlPanelTest, BackgroundAndCutCorners) {
+  // Kept for people to look at: the panel as the world program shows it
+  // once the unchecked boxes' marks have faded.
+  draw(1);
+  EXPECT_NE(savePicture("control-panel"), "");
   draw();
   GUIPanel* controls = static_cast<GUIPanel*>(frame->findByCallbackString("controls"));
   ASSERT_NE(controls, nullptr);
@@ -111,9 +115,26 @@ TEST_F(GlControlPanelTest, PressedButtonMovesTwoPixels) {
   std::vector<unsigned char> beyondPressed = pixel(b.x2 + 1, midY);
   EXPECT_NE(edgeAtRest, edgePressed);      // the left edge moved away
   EXPECT_NE(beyondAtRest, beyondPressed);  // and the right edge moved in
+  const std::vector<unsigned char> pressed = readWindow();
   mouse(reset, MOUSE_RELEASED);
   draw();
   EXPECT_EQ(pixel(b.x1 + 1, midY), edgeAtRest);
+  // The whole button, caption included, is the picture at rest moved by
+  // (2, 2) over the panel's plain fill; the pixel around it shows that
+  // nothing else moved.
+  const std::vector<unsigned char> rest = readWindow();
+  auto at = [](const std::vector<unsigned char>& rows, int x, int y) {
+    const unsigned char* p = &rows[(static_cast<size_t>(y) * kWidth + x) * 3];
+    return std::vector<unsigned char>(p, p + 3);
+  };
+  int moved = 0, changed = 0;
+  for (int y = b.y1 - 1; y <= b.y2 + 1; ++y)
+    for (int x = b.x1 - 1; x <= b.x2 + 1; ++x) {
+      moved += at(pressed, x + 2, y + 2) == at(rest, x, y);
+      changed += at(pressed, x, y) != at(rest, x, y);
+    }
+  EXPECT_EQ(moved, (b.x2 - b.x1 + 3) * (b.y2 - b.y1 + 3));
+  EXPECT_GT(changed, 2 * (b.y2 - b.y1));
 }
 
 TEST_F(GlControlPanelTest, GlyphInksItsWidth) {
