@@ -18,8 +18,6 @@ const unsigned char kRleTrueColorHeader[12] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0,
 const unsigned char kColorMappedHeader[12] = {0, 1, 1, 0, 0, 0, 1, 24, 0, 0, 0, 0};
 const size_t kPaletteBytes = 256 * 3;
 
-typedef std::function<FILE*()> Opener;
-
 // Buffered reads from a stream, with the number of bytes left when the
 // stream can tell it (regular files and memory streams can).
 class Reader {
@@ -248,7 +246,9 @@ bool readColorMapped(Image* image, Reader* in, const Header& h, const std::strin
   return true;
 }
 
-bool loadTga(Image* image, const Opener& open, const std::string& path) {
+}  // namespace
+
+bool loadTgaFrom(Image* image, const TgaOpener& open, const std::string& path) {
   FILE* file = open();
   if (!file) return Logger::writeErrorLog("Could not find file -> " + path);
   unsigned char header[12] = {0};
@@ -286,14 +286,12 @@ bool loadTga(Image* image, const Opener& open, const std::string& path) {
   return ok;
 }
 
-}  // namespace
-
 bool loadTgaFile(Image* image, const std::string& path) {
-  return loadTga(image, [&path]() { return fopen(path.c_str(), "rb"); }, path);
+  return loadTgaFrom(image, [&path]() { return fopen(path.c_str(), "rb"); }, path);
 }
 
 bool loadTgaMemory(Image* image, const unsigned char* bytes, size_t size) {
-  return loadTga(
+  return loadTgaFrom(
       image,
       [bytes, size]() -> FILE* {
         if (size == 0 || !bytes) return fopen("/dev/null", "rb");

@@ -17,10 +17,17 @@
 #define KAVRA_GUI_TGA_READER_H_
 
 #include <stddef.h>
+#include <stdio.h>
 
+#include <functional>
 #include <string>
 
 class Image;
+
+// Opens the file afresh for reading (NULL when it cannot): the header is
+// matched on one opening and the matching reader reads from a second.
+typedef std::function<FILE*()> TgaOpener;
+bool loadTgaFrom(Image* image, const TgaOpener& open, const std::string& path);
 
 // Reads the file at `path`; messages name `path`.
 bool loadTgaFile(Image* image, const std::string& path);

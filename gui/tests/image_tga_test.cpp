@@ -6,6 +6,7 @@
 #include "gui/image.h"
 #include "gui/tests/gui_test_support.h"
 #include "gui/tests/image_tools.h"
+#include "gui/tga_reader.h"
 
 namespace {
 
@@ -209,6 +210,33 @@ TEST_F(TgaTest, MissingFileIsReported) {
   Image image;
   EXPECT_FALSE(image.loadTGA(path("absent.tga").c_str()));
   EXPECT_EQ(errorLines(), std::vector<std::string>({"Could not find file -> " + path("absent.tga")}));
+}
+
+TEST_F(TgaTest, FileGoneBeforeItsReaderOpensItIsReported) {
+  // The header matches on the first opening; the second, the reader's, fails.
+  Bytes palette(256 * 3, 0);
+  const struct {
+    Bytes bytes;
+    std::string message;
+  } cases[] = {
+      {cat(header(0, 2, 1, 1, 24), {1, 2, 3}), "Could not load file at -> " + file()},
+      {cat(header(0, 10, 1, 1, 24), {0x80, 1, 2, 3}), "Could not load file at -> " + file()},
+      {cat(cat(header(1, 1, 1, 1, 8), palette), {0}), "Could not find file at -> " + file()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_TRUE(imagetest::writeBytes(file(), c.bytes));
+    Logger::pendingLines.clear();
+    int openings = 0;
+    Image image;
+    const std::string f = file();
+    EXPECT_FALSE(loadTgaFrom(&image, [&]() { return ++openings == 1 ? fopen(f.c_str(), "rb") : nullptr; }, f));
+    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{c.message});
+    EXPECT_EQ(image.getData(), nullptr);
+    // Opened twice for real, the same file loads.
+    EXPECT_TRUE(loadTgaFrom(&image, [&]() { return fopen(f.c_str(), "rb"); }, f));
+  }
 }
 
 TEST_F(TgaTest, EveryTruncationFailsAndOnlyTheWholeFileLoads) {
