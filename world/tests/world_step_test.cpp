@@ -29,7 +29,9 @@ struct CellSpec {
 
 // The six rows of the terrain table: a creature at (1, 1) facing +x looks
 // at (2, 1); the cells named in each case are set, every other one is a
-// plain cell of height 0 without letters.
+// plain cell of height 0. A case that names no letters leaves the cell a
+// stack of "J" at every level, so that a row that names no letter must
+// see EMPTY where letters are there to be seen.
 TEST(SenseCell, TerrainTable) {
   const int P = PLAIN, L = LANDING, R = RAMP;
   struct Case {
@@ -81,15 +83,16 @@ TEST(SenseCell, TerrainTable) {
   for (const Case& c : cases) {
     StepWorld s(4, 3);
     const int i = s.addJozz(1, 1, HEADING_PLUS_X);
+    const std::vector<int> stackOfJ(6, 'J' - kFirstLetter);
     for (int x = 0; x < 4; x++) {
-      for (int z = 0; z < 3; z++) s.terrain().cells[x][z].letters.clear();
+      for (int z = 0; z < 3; z++) s.terrain().cells[x][z].letters = stackOfJ;
     }
     for (const CellSpec& spec : c.cells) {
       TerrainCell& cell = s.terrain().cells[spec.x][spec.z];
       cell.kind = spec.kind;
       cell.height = spec.height;
       cell.rampDirection = spec.rampDirection;
-      cell.letters = spec.letters;
+      if (!spec.letters.empty()) cell.letters = spec.letters;
     }
     float forward[3];
     s.w.jozzes[i]->getForward(forward);
