@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <math.h>
+#include <string.h>
 
 #include <set>
 #include <string>
@@ -233,6 +234,37 @@ TEST(RespondJozz, ForwardDistancesAlongARamp) {
   const int j = step.addJozz(0, 1, HEADING_PLUS_X);
   step.act(j, FORWARD);
   EXPECT_EQ(0, step.w.states[j].cellX);
+}
+
+// Ways that FORWARD refuses next to the ramp of the test above: the move
+// is 0 and the creature stays where it stood.
+TEST(RespondJozz, ForwardRefusesWaysOffTheRampsAxis) {
+  struct Case {
+    const char* what;
+    int x, z, heading;
+    int raiseX, raiseZ;  // a cell raised to height 2 first, or -1
+  } cases[] = {
+      {"from a plain cell onto the ramp's side", 1, 0, HEADING_PLUS_Z, -1, -1},
+      {"from a plain cell of its height onto its upper side", 2, 2, HEADING_MINUS_Z, -1, -1},
+      {"from the ramp onto a higher landing", 2, 1, HEADING_PLUS_X, 3, 1},
+  };
+  for (const Case& c : cases) {
+    StepWorld s(5, 3);
+    shapeTerrain(s.terrain(), {{0, 0, 1, 1, 1}, {0, 0, 1, 1, 1}, {0, 0, 1, 1, 1}}, 1, 1, 2, 1);
+    if (c.raiseX >= 0) {
+      s.terrain().cells[c.raiseX][c.raiseZ].height = 2;
+      s.terrain().build();
+    }
+    const int i = s.addJozz(c.x, c.z, c.heading);
+    const Pose before = s.w.jozzes[i]->pose;
+    senseJozz(s.w, i);
+    respondJozz(s.w, i, FORWARD);
+    EXPECT_EQ(0.0f, s.w.states[i].moveRemaining) << c.what;
+    EXPECT_TRUE(animateJozz(s.w, i));
+    EXPECT_EQ(0, memcmp(&before, &s.w.jozzes[i]->pose, sizeof before)) << c.what;
+    EXPECT_EQ(c.x, s.w.states[i].cellX) << c.what;
+    EXPECT_EQ(c.z, s.w.states[i].cellZ) << c.what;
+  }
 }
 
 TEST(AnimateJozz, TheLaterMoverIntoAnOccupiedCellIsPushedBack) {
