@@ -62,6 +62,7 @@ class OptionReader {
     if (!readAll()) return;
     if (out_->action == CommandLine::PRINT_VERSION) return;
     if (!checkCombinations()) return;
+    if (!checkFileNames()) return;
     opt_.animate = opt_.graphics && opt_.cycles < 0 && opt_.numTrainingTrials < 0;
   }
 
@@ -70,6 +71,14 @@ class OptionReader {
   bool refuse(const std::string& message) {
     out_->action = CommandLine::REFUSE;
     out_->error = message + usageText();
+    out_->exitStatus = 1;
+    return false;
+  }
+
+  // A refusal without the usage table.
+  bool fail(const std::string& message) {
+    out_->action = CommandLine::REFUSE;
+    out_->error = message;
     out_->exitStatus = 1;
     return false;
   }
@@ -158,10 +167,12 @@ class OptionReader {
         const char* name = argument();
         if (name == NULL) return false;
         opt_.loadFile = name;
+        loadGiven_ = true;
       } else if (strcmp(a, "-save") == 0) {
         const char* name = argument();
         if (name == NULL) return false;
         opt_.saveFile = name;
+        saveGiven_ = true;
       } else if (strcmp(a, "-randomSeed") == 0) {
         if (!readSeed(a, &opt_.randomSeed)) return false;
         // A second "-randomSeed" finds the generator made by the first.
@@ -203,7 +214,7 @@ class OptionReader {
   }
 
   bool checkCombinations() {
-    const bool loading = !opt_.loadFile.empty();
+    const bool loading = loadGiven_;
     if (!opt_.graphics && opt_.pause) return refuse("Pause option invalid without graphics\n");
     if (!opt_.graphics && opt_.cycles == -1) {
       return refuse("Cycles option required when graphics is turned off\n");
@@ -231,6 +242,14 @@ class OptionReader {
     return true;
   }
 
+  // An empty name is given but names no file: the world could neither be
+  // read from it nor saved to it, so the run is refused as it would fail.
+  bool checkFileNames() {
+    if (loadGiven_ && opt_.loadFile.empty()) return fail("Cannot load from file \n");
+    if (saveGiven_ && opt_.saveFile.empty()) return fail("Cannot save to file \n");
+    return true;
+  }
+
   std::vector<const char*> args_;
   CommandLine* out_;
   WorldOptions& opt_;
@@ -238,6 +257,8 @@ class OptionReader {
   bool quantityGiven_ = false;
   bool dimensionGiven_ = false;
   bool randomSeedGiven_ = false;
+  bool loadGiven_ = false;
+  bool saveGiven_ = false;
 };
 
 }  // namespace

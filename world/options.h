@@ -6,7 +6,9 @@
 // "-version" acts where it stands (the options before it have been read and
 // checked, those after it are not read); then the combinations are checked.
 // Every refusal is a message (possibly empty) followed by the usage table,
-// for standard error, with exit status 1.
+// for standard error, with exit status 1; an empty "-load" or "-save" name,
+// which names no file, is refused after the combination checks with the
+// message the world gives for a file it cannot load or save, and no usage.
 //
 // Numbers read the way atoi and atof read them (text that is not a number
 // reads as 0, a number may be followed by other text), except that a value

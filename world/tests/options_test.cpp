@@ -214,6 +214,30 @@ TEST(Options, Refusals) {
   }
 }
 
+// An empty file name is given but names no file: loading from it or saving
+// to it could only fail, so the run is refused as the world would refuse
+// it, after the combination checks, which take the load as given.
+TEST(Options, EmptyFileNamesAreRefused) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string error;
+  } cases[] = {
+      {{"-noGraphics", "-cycles", "5", "-load", ""}, "Cannot load from file \n"},
+      {{"-noGraphics", "-cycles", "5", "-save", ""}, "Cannot save to file \n"},
+      {{"-load", "", "-save", ""}, "Cannot load from file \n"},
+      {{"-load", "", "-numPools", "2"}, "Object quantities are loaded from file\n" + usageText()},
+      {{"-load", "", "-randomSeed", "3"}, "Random seeds are loaded from file\n" + usageText()},
+  };
+  for (const Case& c : cases) {
+    CommandLine r = parse(c.args);
+    EXPECT_EQ(CommandLine::REFUSE, r.action) << c.args[1];
+    EXPECT_EQ(1, r.exitStatus);
+    EXPECT_EQ(c.error, r.error);
+  }
+  // Before "-version" an empty name is read, not checked.
+  EXPECT_EQ(CommandLine::PRINT_VERSION, parse({"-save", "", "-version"}).action);
+}
+
 // The checks run in their fixed order: the first that fails speaks.
 TEST(Options, CombinationChecksInOrder) {
   struct Case {
