@@ -9,8 +9,10 @@
 //
 // Failures are results, not exits: the caller prints the message to
 // standard error and ends the program with status 1. A world file that
-// cannot be opened, ends early, holds other text or holds values the world
-// cannot use is refused as a whole with "Cannot load from file NAME".
+// cannot be opened, ends early, holds other text where a whole number
+// stands, or holds values the world cannot use is refused as a whole with
+// "Cannot load from file NAME". (A real number is read the way the file
+// primitives read it: a word without a numeric start reads as 0.)
 #ifndef KAVRA_WORLD_WORLD_SETUP_H_
 #define KAVRA_WORLD_WORLD_SETUP_H_
 
