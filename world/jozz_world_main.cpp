@@ -10,6 +10,7 @@
 
 #include "network/kavra.h"
 #include "world/console.h"
+#include "world/gl/glut_front.h"
 #include "world/options.h"
 #include "world/world.h"
 #include "world/world_setup.h"
@@ -41,16 +42,13 @@ int main(int argc, char** argv) {
     case CommandLine::RUN:
       break;
   }
-  if (line.options.graphics) {
-    fputs("jozz_world: the window is not built yet; run with -noGraphics -cycles N\n", stderr);
-    return 1;
-  }
   World world(line.options);
   std::string error;
   if (!initWorld(world, &error)) {
     fputs(error.c_str(), stderr);
     return 1;
   }
+  if (world.graphics) return runWorldWindow(world, argv[0], line.windowArgs);
   runWorld(world);
   if (!shutdownWorld(world, &error)) {
     fputs(error.c_str(), stderr);

@@ -112,8 +112,18 @@ TEST_F(ShippedLayoutTest, LoadsCleanlyAndFitsTheControlPane) {
   const IntRect b = controls->getBounds();
   EXPECT_GE(b.x1, 0);
   EXPECT_GE(b.y1, 0);
-  EXPECT_LE(b.x2, 320);  // fits a 640-pixel-wide window's pane too
+  EXPECT_LE(b.x2, 400);
   EXPECT_LE(b.y2, 75);
+  // It keeps to the pane's right edge, and fits a 640-pixel-wide window's
+  // pane too.
+  EXPECT_GE(b.x2, 390);
+  frame.setDimensions(320, 60);
+  frame.markForUpdate(true);
+  frame.render(0);
+  const IntRect small = controls->getBounds();
+  EXPECT_GE(small.x1, 0);
+  EXPECT_LE(small.x2, 320);
+  EXPECT_LE(small.y2, 60);
 }
 
 TEST_F(ShippedLayoutTest, EveryControlIsFoundAndReportsItsClick) {

@@ -19,6 +19,7 @@
 #include "world/mushroom.h"
 #include "world/pool.h"
 #include "world/tests/terrain_shapes.h"
+#include "world/window/tests/null_host.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -27,14 +28,6 @@ const std::string kSource = KAVRA_SOURCE_DIR;
 
 struct Rgb {
   int r, g, b;
-};
-
-class NoHost : public WindowHost {
- public:
-  void redisplay() override {}
-  void fullScreen() override {}
-  void requestSize(int, int) override {}
-  void endProgram() override {}
 };
 
 // Pixels of one kind: their number and centre.
@@ -159,7 +152,7 @@ class ViewsTest : public GlWorldTest {
   }
 
   std::unique_ptr<World> world;
-  NoHost host;
+  NullHost host;
   std::unique_ptr<WorldWindow> window;
   std::unique_ptr<WorldViews> views;
   std::unique_ptr<PaneDrawer> drawer;
@@ -425,7 +418,8 @@ TEST_F(LetterPicturesTest, AnyOtherEndsTheLoading) {
       EXPECT_FALSE(view.loadTextures(&error));
       EXPECT_EQ(error, "Cannot load texture for " + images + name + "\n");
     }
-    const std::string restore = "cp '" + kSource + "'/resource/images/" + name + " '" + images + "'";
+    const std::string restore =
+        "cp '" + kSource + "'/resource/images/" + name + " '" + images + "'";
     ASSERT_EQ(system(restore.c_str()), 0);
   }
 }
