@@ -78,13 +78,13 @@ void Kavra::MotiveAccum::takeDelta(MotiveAccum& from) { delta.copy(from.delta); 
 void Kavra::Neuron::initDrive(ValueSet& needs) {
   motive = 0.0;
   motiveValid = false;
-  motiveWork.start(needs);
+  motiveWork->start(needs);
   motiveWorkValid = false;
   driveWeightsOf(this, &driveWeights, NULL);
 }
 
 void Kavra::Neuron::clearMotiveWork() {
-  motiveWork.reset();
+  motiveWork->reset();
   motiveWorkValid = false;
 }
 
@@ -121,11 +121,11 @@ void Kavra::Neuron::drive(MotiveAccum accum) {
 bool Kavra::Neuron::acceptRecord(MotiveAccum& accum) {
   double v = accum.needReduction();
   if (motiveWorkValid &&
-      !(v >= kNegligible && v - motiveWork.needReduction() > kNegligible)) {
+      !(v >= kNegligible && v - motiveWork->needReduction() > kNegligible)) {
     return false;
   }
   motiveWorkValid = true;
-  motiveWork.takeDelta(accum);
+  motiveWork->takeDelta(accum);
   return true;
 }
 
@@ -141,7 +141,7 @@ void Kavra::Neuron::driveParents(MotiveAccum& accum, double pass) {
 }
 
 void Kavra::Neuron::setMotive() {
-  double v = motiveWork.needReduction();
+  double v = motiveWork->needReduction();
   if (!motiveValid || v > motive) {
     motive = v;
     motiveValid = true;
@@ -213,8 +213,10 @@ void Kavra::drive() {
     needs.values[i] = homeostats[i]->need;
   }
   if (!scratch_.driveGraph) scratch_.driveGraph.reset(new DriveGraph);
-  if (!scratch_.driveGraph->run(*this, needs)) driveByRecords(needs);
-  finalizeMotives();
+  if (!scratch_.driveGraph->run(*this, needs)) {
+    driveByRecords(needs);
+    finalizeMotives();
+  }
 }
 
 size_t Kavra::driveWorkRecords() const {

@@ -38,8 +38,7 @@ void driveWeightsOf(Kavra::Neuron* n, Kavra::DriveWeights* weights,
       weights->set(m, w);  // a later entry replaces the earlier
       multiRole = true;
     } else {
-      weights->entries.push_back(
-          std::make_pair(static_cast<Kavra::Neuron*>(m), w));
+      weights->append(m, w);
     }
   }
   // A mediator that has n in more than one role weighs what its last entry
@@ -61,64 +60,74 @@ class Kavra::DriveGraph::Walk {
   Walk(DriveGraph& graph, const double* needs)
       : graph_(graph),
         nodes_(graph.nodes_.data()),
+        neurons_(graph.neurons_.data()),
         steps_(graph.steps_.data()),
         goals_(graph.goals_.data()),
         needs_(needs),
         numNeeds_(kNeeds > 0 ? kNeeds : graph.numNeeds_),
-        stride_(static_cast<size_t>(numNeeds_) + 1) {}
+        stride_(static_cast<size_t>(numNeeds_) + 1) {
+    reserve(16);
+    ceilings_.resize(numNeeds_);
+    for (int i = 0; i < numNeeds_; i++) ceilings_[i] = -(1.0 - needs_[i]);
+  }
 
-  // Every seed in neuron order, each folded into the motives after its
-  // propagation, then the seeds a neuron missed.
+  // Every seed in neuron order, then the seeds a neuron missed.
+  //
+  // The records fold every neuron's held need reduction into its motive
+  // once its seed's propagation ends (a neuron the seed did not reach holds
+  // the reduction of no change, `idle_`). Here a neuron folds each record
+  // it accepts as it accepts it, and the idle value once for the seeds that
+  // missed it: the records a seed makes a neuron accept improve on each
+  // other, so the largest is the last, and folding one value again changes
+  // nothing.
   void run() {
     const int n = needs();
-    double* idle = record(0);
+    double* idle = records_;
     for (int i = 0; i < n; i++) idle[i] = 0.0;
-    const double idleReduction = reduction(idle);
+    idle_ = reduction(idle);
     const uint32_t count = static_cast<uint32_t>(graph_.nodes_.size());
-    uint32_t seeds = 0;
     for (uint32_t s = 0; s < count; s++) {
       if (!qualifies(s)) continue;
-      double* root = record(0);
+      double* root = records_;
       for (int i = 0; i < n; i++) root[i] = 0.0;
       root[n] = 1.0;
-      graph_.touched_.clear();
-      seed_ = ++seeds;
+      ++seed_;
       driveAt(s, 1);
-      for (uint32_t t : graph_.touched_) {
-        Node& node = nodes_[t];
-        if (node.foldedSeed + 1 < seeds) fold(&node, idleReduction);
-        fold(&node, node.held);
-        node.foldedSeed = seeds;
-      }
     }
-    if (seeds == 0) return;
+    if (seed_ == 0) return;
     for (uint32_t s = 0; s < count; s++) {
-      if (nodes_[s].foldedSeed < seeds) fold(&nodes_[s], idleReduction);
+      if (nodes_[s].seed < seed_) fold(&nodes_[s], idle_);
     }
   }
 
  private:
   int needs() const { return kNeeds > 0 ? kNeeds : numNeeds_; }
 
-  // The record of a depth: the need changes, then the weight. Growing the
-  // stack moves it, so records are looked up afresh after every step.
-  double* record(size_t depth) {
-    size_t size = (depth + 1) * stride_;
-    if (graph_.records_.size() < size) graph_.records_.resize(size);
-    return &graph_.records_[depth * stride_];
+  // Room for the records of depths 0 to `depths` - 1: the need changes,
+  // then the weight. Growing the stack moves it, so a call looks its
+  // records up afresh after every step it takes.
+  void reserve(size_t depths) {
+    if (depths <= depths_) return;
+    size_t grown = depths_ * 2 > depths ? depths_ * 2 : depths;
+    graph_.records_.resize(grown * stride_);
+    records_ = graph_.records_.data();
+    depths_ = grown;
   }
 
-  // A need falls by at most its value and rises by at most 1 - its value.
+  // A need falls by at most its value and rises by at most 1 - its value:
+  // a fall contributes b + d < 0 ? b : -d, a rise b + d > 1 ? -(1 - b) : -d.
+  // The fall is written b < -d ? b : -d, which is the same (a sum of two
+  // doubles is negative exactly when its rounded value is) and needs no
+  // branch.
   double reduction(const double* delta) const {
     double sum = 0.0;
     for (int i = 0; i < needs(); i++) {
-      double b = needs_[i];
-      double d = delta[i];
-      if (d < 0.0) {
-        sum += b + d < 0.0 ? b : -d;
-      } else {
-        sum += b + d > 1.0 ? -(1.0 - b) : -d;
-      }
+      const double b = needs_[i];
+      const double d = delta[i];
+      const double fallen = -d;
+      const double fall = b < fallen ? b : fallen;
+      const double rise = b + d > 1.0 ? ceilings_[i] : fallen;
+      sum += d < 0.0 ? fall : rise;
     }
     return sum;
   }
@@ -134,8 +143,8 @@ class Kavra::DriveGraph::Walk {
     Node& node = nodes_[s];
     if (!edition::kSubsumesGoals || node.type != MEDIATOR) return false;
     if (node.subsumed == 0) {
-      node.subsumed =
-          static_cast<Mediator*>(node.neuron)->goalValueSubsumed() ? 2 : 1;
+      Mediator* m = static_cast<Mediator*>(neurons_[s]);
+      node.subsumed = m->goalValueSubsumed() ? 2 : 1;
     }
     return node.subsumed == 2;
   }
@@ -149,7 +158,7 @@ class Kavra::DriveGraph::Walk {
     double sum = 0.0;
     for (int i = 0; i < n; i++) sum += goals[i];
     if (sum == 0.0 || subsumed(s)) return false;
-    double* test = record(0);
+    double* test = records_;
     for (int i = 0; i < n; i++) {
       test[i] = 0.0;
       test[i] -= goals[i] * 1.0;
@@ -159,76 +168,97 @@ class Kavra::DriveGraph::Walk {
 
   // The first record of a seed is always accepted; a later one only when
   // it improves the held need reduction by more than the threshold.
-  bool accept(uint32_t s, const double* record) {
-    Node& node = nodes_[s];
-    double v = reduction(record);
-    if (node.acceptedSeed == seed_) {
+  bool accept(Node& node, double v) {
+    if (node.seed == seed_) {
       if (!(v >= kNegligible && v - node.held > kNegligible)) return false;
     } else {
-      node.acceptedSeed = seed_;
-      graph_.touched_.push_back(s);
+      if (node.seed + 1 < seed_) fold(&node, idle_);
+      node.seed = seed_;
     }
     node.held = v;
+    fold(&node, v);
     return true;
   }
 
-  // A call at `depth` works on the record of depth - 1 and makes the
-  // records of its steps at `depth`. A neuron on the path of the record is
-  // not entered again.
+  // The seed's own visit: its goal values are added to the record of
+  // depth 0, which it always accepts.
   void driveAt(uint32_t s, size_t depth) {
-    if (nodes_[s].onPath) return;
-    nodes_[s].onPath = true;
-    driveFrom(s, depth);
-    nodes_[s].onPath = false;
-  }
-
-  void driveFrom(uint32_t s, size_t depth) {
     const int n = needs();
-    double* accum = record(depth - 1);
-    if (!subsumed(s)) {
-      const double* goals = goals_ + static_cast<size_t>(s) * n;
-      const double weight = accum[n];
-      for (int i = 0; i < n; i++) accum[i] -= goals[i] * weight;
-    }
-    if (!accept(s, accum)) return;
-    const Node& node = nodes_[s];
+    double* accum = records_ + (depth - 1) * stride_;
+    const double* goals = goals_ + static_cast<size_t>(s) * n;
+    const double weight = accum[n];
+    for (int i = 0; i < n; i++) accum[i] -= goals[i] * weight;
+    Node& node = nodes_[s];
+    accept(node, reduction(accum));
     if (node.type == MOTOR) return;
+    node.onPath = true;
     follow(node.begin, node.end, depth);
+    node.onPath = false;
   }
 
-  // Motive reaching a mediator from its effect flows on to what must happen
-  // first: its cause and response, and the mediators it is the effect of.
-  void driveCause(uint32_t s, size_t depth) {
-    if (!accept(s, record(depth - 1))) return;
-    const Node& node = nodes_[s];
-    follow(node.begin, node.causeEnd, depth);
-    follow(node.notify, node.end, depth);
-  }
-
+  // The steps [begin, end) of the neuron whose accepted record is that of
+  // depth - 1. Each step makes its target's record, with the target's goal
+  // values added when it is entered as a neuron (and not subsumed), and
+  // continues from the target only when the target accepts it. A neuron
+  // entered as a neuron is on the path while the walk goes on from it, and
+  // is not entered again meanwhile; a mediator entered from its effect side
+  // goes on to its cause, its response and the mediators it is the effect
+  // of; a motor passes nothing on.
   void follow(uint32_t begin, uint32_t end, size_t depth) {
     const int n = needs();
     for (uint32_t i = begin; i < end; i++) {
       const Step& step = steps_[i];
-      if (!step.toCause && nodes_[step.target].onPath) continue;
-      double* next = record(depth);
-      const double* accum = next - stride_;
-      for (int j = 0; j <= n; j++) next[j] = accum[j] * step.factor;
+      const uint32_t t = step.target;
+      Node& target = nodes_[t];
+      if (!step.toCause && target.onPath) continue;
+      const double* accum = records_ + (depth - 1) * stride_;
+      const double factor = step.factor;
+      double next[kNeeds > 0 ? kNeeds + 1 : 1];
+      double* d = kNeeds > 0 ? next : scratch(depth);
+      for (int j = 0; j < n; j++) d[j] = accum[j] * factor;
+      const double weight = accum[n] * factor;
+      if (!step.toCause && !subsumed(t)) {
+        const double* goals = goals_ + static_cast<size_t>(t) * n;
+        for (int j = 0; j < n; j++) d[j] -= goals[j] * weight;
+      }
+      if (!accept(target, reduction(d))) continue;
+      if (!step.toCause && target.type == MOTOR) continue;
+      reserve(depth + 1);
+      double* record = records_ + depth * stride_;
+      for (int j = 0; j < n; j++) record[j] = d[j];
+      record[n] = weight;
       if (step.toCause) {
-        driveCause(step.target, depth + 1);
+        follow(target.begin, target.causeEnd, depth + 1);
+        follow(target.notify, target.end, depth + 1);
       } else {
-        driveAt(step.target, depth + 1);
+        target.onPath = true;
+        follow(target.begin, target.end, depth + 1);
+        target.onPath = false;
       }
     }
   }
 
+  // Working room for a record of any number of needs, past the stack.
+  double* scratch(size_t depth) {
+    if (scratch_.size() < stride_) scratch_.resize(stride_);
+    (void)depth;
+    return scratch_.data();
+  }
+
   DriveGraph& graph_;
   Node* nodes_;
+  Neuron* const* neurons_;
   const Step* steps_;
   const double* goals_;
   const double* needs_;
   const int numNeeds_;
   const size_t stride_;
-  uint32_t seed_ = 0;
+  double* records_ = NULL;
+  size_t depths_ = 0;
+  std::vector<double> scratch_;
+  std::vector<double> ceilings_;  // -(1 - need) of each need
+  double idle_ = 0.0;
+  uint32_t seed_ = 0;  // seeds so far; the current one
 };
 
 bool Kavra::DriveGraph::run(Kavra& net, const ValueSet& needs) {
@@ -245,10 +275,21 @@ bool Kavra::DriveGraph::run(Kavra& net, const ValueSet& needs) {
       Walk<0>(*this, values).run();
       break;
   }
-  for (const Node& node : nodes_) {
-    node.neuron->motive = node.motive;
-    node.neuron->motiveValid = node.motiveValid;
+  // The motives as finalizeMotive scales and clamps them.
+  const double normaliser = net.motiveNormaliser;
+  for (size_t i = 0; i < nodes_.size(); i++) {
+    double motive = nodes_[i].motive;
+    if (normaliser != 0.0) motive = motive / normaliser;
+    if (motive > 1.0) motive = 1.0;
+    if (motive < -1.0) motive = -1.0;
+    neurons_[i]->motive = motive;
+    neurons_[i]->motiveValid = nodes_[i].motiveValid;
   }
+  // The graph is made anew every phase; between phases it takes no memory.
+  std::vector<Node>().swap(nodes_);
+  std::vector<Neuron*>().swap(neurons_);
+  std::vector<Step>().swap(steps_);
+  std::vector<double>().swap(goals_);
   return true;
 }
 
@@ -265,15 +306,20 @@ bool Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
   if (!sized) return false;
 
   nodes_.clear();
+  neurons_.clear();
   steps_.clear();
   goals_.clear();
+  size_t count = net.receptors.size() + net.motors.size() + net.mediators.size();
+  nodes_.reserve(count);
+  neurons_.reserve(count);
+  goals_.reserve(count * static_cast<size_t>(numNeeds_));
   uint32_t index = 0;
   net.forEachNeuron([this, &index](Neuron* n) {
-    n->driveIndex_ = index++;
+    n->phaseSlot_ = index++;
     Node node = Node();
-    node.neuron = n;
     node.type = static_cast<uint8_t>(n->type);
     nodes_.push_back(node);
+    neurons_.push_back(n);
     goals_.insert(goals_.end(), n->goals.values.values.begin(),
                   n->goals.values.values.end());
   });
@@ -283,43 +329,119 @@ bool Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
 }
 
 void Kavra::DriveGraph::addSteps(Neuron* n, double pass) {
-  Node& node = nodes_[n->driveIndex_];
-  auto add = [this](Neuron* target, bool toCause, double factor) {
-    Step step;
-    step.target = target->driveIndex_;
-    step.toCause = toCause;
-    step.factor = factor;
-    steps_.push_back(step);
-  };
+  Node& node = nodes_[n->phaseSlot_];
   node.begin = static_cast<uint32_t>(steps_.size());
   node.causeEnd = node.begin;
   node.notify = node.begin;
   node.end = node.begin;
   if (n->type == MOTOR) return;  // a motor passes nothing on
+  if (!weighPlainly(n, pass)) weighAsRecords(n, pass);
+}
 
+void Kavra::DriveGraph::addStep(const Neuron* target, bool toCause,
+                                double factor) {
+  Step step;
+  step.target = target->phaseSlot_;
+  step.toCause = toCause;
+  step.factor = factor;
+  steps_.push_back(step);
+}
+
+// The weights as driveWeightsOf gives them, through a map.
+void Kavra::DriveGraph::weighAsRecords(Neuron* n, double pass) {
+  Node& node = nodes_[n->phaseSlot_];
   driveWeightsOf(n, &weights_, &entryWeights_);
   if (n->type == MEDIATOR) {
     Mediator* m = static_cast<Mediator*>(n);
     for (Neuron* part : {m->cause, static_cast<Neuron*>(m->response)}) {
       if (part == NULL) continue;
       double w = weights_.get(part);
-      if (w > kNegligible) add(part, false, w * pass);
+      if (w > kNegligible) addStep(part, false, w * pass);
     }
     node.causeEnd = static_cast<uint32_t>(steps_.size());
     if (m->effect != NULL) {
       double w = weights_.get(m->effect);
-      if (w > kNegligible) add(m->effect, false, w * pass);
+      if (w > kNegligible) addStep(m->effect, false, w * pass);
     }
   } else {
     for (Receptor* sub : static_cast<Receptor*>(n)->subSensorModes) {
-      add(sub, false, 1.0);
+      addStep(sub, false, 1.0);
     }
     node.causeEnd = static_cast<uint32_t>(steps_.size());
   }
   node.notify = static_cast<uint32_t>(steps_.size());
   for (size_t i = 0; i < n->notifyList.size(); i++) {
     double w = entryWeights_[i];
-    if (w > kNegligible) add(n->notifyList[i]->mediator, true, w * pass);
+    if (w > kNegligible) addStep(n->notifyList[i]->mediator, true, w * pass);
   }
   node.end = static_cast<uint32_t>(steps_.size());
+}
+
+// The weights of a neuron whose notify list is in rank order and holds no
+// part of its own: driveWeightsOf's map then gives each part the weight its
+// last setting gave it (the cause's, then the effect's, then the
+// response's), each mediator the neuron is the effect of and nothing else
+// (1 - its effective enabling weight) x rest, and every other entry 0 (a
+// mediator that has the neuron in more than one role ends with the weight
+// of its last entry, which is not an effect entry). False, with nothing
+// added, for any other neuron.
+bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
+  const std::vector<Notify*>& list = n->notifyList;
+  if (list.size() >= 65535 || !n->notifyRanked_ ||
+      static_cast<size_t>(n->notifyRanks_[0]) + n->notifyRanks_[1] +
+              n->notifyRanks_[2] != list.size()) {
+    return false;
+  }
+  Node& node = nodes_[n->phaseSlot_];
+  double rest = 1.0;
+  if (n->type == MEDIATOR) {
+    Mediator* m = static_cast<Mediator*>(n);
+    for (const Notify* entry : list) {
+      Neuron* parent = entry->mediator;
+      if (parent == m->cause || parent == m->response || parent == m->effect) {
+        return false;
+      }
+    }
+    double E = m->effectiveEnablement;
+    double r = m->responseEnablings.getValue();
+    double f = m->effectEnablings.getValue();
+    double T = m->baseEnablement + r + f;  // getEnablement()
+    // An enablement of 0 has no shares to split.
+    double c = T > 0.0 ? r / T * E : 0.0;
+    double d = T > 0.0 ? f / T * E : 0.0;
+    double causeWeight = E - (c + d);
+    auto weightOf = [m, c, d, causeWeight](const Neuron* part) {
+      if (part == m->cause) return causeWeight;
+      if (part == m->effect) return d;
+      return c;
+    };
+    for (Neuron* part : {m->cause, static_cast<Neuron*>(m->response)}) {
+      if (part == NULL) continue;
+      double w = weightOf(part);
+      if (w > kNegligible) addStep(part, false, w * pass);
+    }
+    node.causeEnd = static_cast<uint32_t>(steps_.size());
+    if (m->effect != NULL) {
+      double w = weightOf(m->effect);
+      if (w > kNegligible) addStep(m->effect, false, w * pass);
+    }
+    rest = 1.0 - E;
+  } else {
+    for (Receptor* sub : static_cast<Receptor*>(n)->subSensorModes) {
+      addStep(sub, false, 1.0);
+    }
+    node.causeEnd = static_cast<uint32_t>(steps_.size());
+  }
+  node.notify = static_cast<uint32_t>(steps_.size());
+  const size_t effects = n->notifyRanks_[0];
+  for (size_t i = 0; i < effects; i++) {
+    Mediator* parent = list[i]->mediator;
+    int roles = (parent->cause == n) + (parent->response == n) +
+                (parent->effect == n);
+    if (roles > 1) continue;
+    double w = (1.0 - parent->effectiveEnablingWeight) * rest;
+    if (w > kNegligible) addStep(parent, true, w * pass);
+  }
+  node.end = static_cast<uint32_t>(steps_.size());
+  return true;
 }

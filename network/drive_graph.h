@@ -25,17 +25,16 @@
 
 class Kavra::DriveGraph {
  public:
-  // The whole phase but the final scaling of the motives: every neuron's
-  // motive and motiveValid are set. False, with nothing changed, for a
-  // network the graph does not take.
+  // The whole phase: every neuron's motive and motiveValid are set. False,
+  // with nothing changed, for a network the graph does not take.
   bool run(Kavra& net, const ValueSet& needs);
 
   // Records of need changes held, one per propagation depth reached.
   size_t depthRecords() const;
 
  private:
+  // What the walk reads and writes at every visit.
   struct Node {
-    Neuron* neuron;
     double held;    // need reduction of the record accepted in this seed
     double motive;  // folded as the records fold it
     // Steps [begin, end): the parts of a mediator (cause, response, effect)
@@ -46,10 +45,9 @@ class Kavra::DriveGraph {
     uint32_t causeEnd;
     uint32_t notify;
     uint32_t end;
-    uint32_t acceptedSeed;  // the seed whose record it holds
-    uint32_t foldedSeed;    // the last seed folded into `motive`
-    uint8_t type;           // NEURON_TYPE
-    uint8_t subsumed;       // 0 not known yet, 1 no, 2 yes
+    uint32_t seed;  // the last seed that reached it
+    uint8_t type;   // NEURON_TYPE
+    uint8_t subsumed;  // 0 not known yet, 1 no, 2 yes
     bool onPath;
     bool motiveValid;
   };
@@ -64,12 +62,15 @@ class Kavra::DriveGraph {
   // Takes the network's neurons; false for goal values of another size.
   bool build(Kavra& net, const ValueSet& needs);
   void addSteps(Neuron* n, double pass);
+  void addStep(const Neuron* target, bool toCause, double factor);
+  bool weighPlainly(Neuron* n, double pass);
+  void weighAsRecords(Neuron* n, double pass);
 
   std::vector<Node> nodes_;
+  std::vector<Neuron*> neurons_;  // of nodes_, in order
   std::vector<Step> steps_;
   std::vector<double> goals_;   // numNeeds per node
   std::vector<double> records_;  // per depth: numNeeds changes, the weight
-  std::vector<uint32_t> touched_;
   DriveWeights weights_;             // scratch of addSteps
   std::vector<double> entryWeights_;  // scratch of addSteps
   int numNeeds_ = 0;

@@ -306,6 +306,8 @@ class Kavra : public KavraState {
   Homeostat& homeostatAt(int needIndex);
   // A new selection table of every mediator, in list order.
   void startSelection();
+  // Ends a selection or a prune, giving back the table's storage.
+  void endSelection();
   // The selection table of a prune, every memo computed, and its tree of
   // worst candidates.
   void startPrune();
@@ -315,6 +317,9 @@ class Kavra : public KavraState {
   // Recomputes the memos a deletion changed and sets entry `slot` in the
   // tree of worst candidates.
   void refreshWorst();
+  // Entry `slot` may be chosen as the worst mediator; notes a utility that
+  // is not a number.
+  bool worstCandidate(uint32_t slot);
   void placeWorst(uint32_t slot);
   // m's entry in the selection table; null when it has none.
   Selectable* selectableOf(Mediator* m);

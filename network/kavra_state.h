@@ -19,6 +19,7 @@
 #include <stdio.h>
 
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -161,33 +162,66 @@ class KavraState {
     void takeDelta(MotiveAccum& from);
   };
 
+  // A neuron's motive accumulator, made when first used: the drive phase
+  // keeps its records in its own graph, so only the neurons' own drive
+  // operations need one.
+  class MotiveWork {
+   public:
+    MotiveAccum* operator->() {
+      if (accum_ == nullptr) accum_.reset(new MotiveAccum());
+      return accum_.get();
+    }
+    MotiveAccum& operator*() { return *operator->(); }
+    // Empties the accumulator, if there is one.
+    void clear() {
+      if (accum_ != nullptr) accum_->clear();
+    }
+
+   private:
+    std::unique_ptr<MotiveAccum> accum_;
+  };
+
   // Weights with which motive flows from a neuron to its neighbours. A small
-  // flat map: a neuron has a handful of neighbours, and clearing keeps the
-  // storage so the drive phase does not allocate in the steady state.
+  // flat map: a neuron has a handful of neighbours. Its storage is made when
+  // the first weight is set (the drive phase keeps its weights elsewhere, so
+  // most neurons never need any) and kept when cleared.
   class DriveWeights {
    public:
-    std::vector<std::pair<Neuron*, double> > entries;
+    typedef std::pair<Neuron*, double> Entry;
 
     // The weight of n; 0 when n has none.
     double get(const Neuron* n) const {
-      for (size_t i = 0; i < entries.size(); i++) {
-        if (entries[i].first == n) return entries[i].second;
+      if (entries_ == nullptr) return 0.0;
+      for (const Entry& e : *entries_) {
+        if (e.first == n) return e.second;
       }
       return 0.0;
     }
     // Sets or replaces the weight of n.
     void set(Neuron* n, double w) {
-      for (size_t i = 0; i < entries.size(); i++) {
-        if (entries[i].first == n) {
-          entries[i].second = w;
-          return;
+      if (entries_ != nullptr) {
+        for (Entry& e : *entries_) {
+          if (e.first == n) {
+            e.second = w;
+            return;
+          }
         }
       }
-      entries.push_back(std::make_pair(n, w));
+      append(n, w);
     }
-    void clear() { entries.clear(); }
-    bool empty() const { return entries.empty(); }
-    size_t size() const { return entries.size(); }
+    // Adds a weight for n, whether or not n has one (get finds the first).
+    void append(Neuron* n, double w) {
+      if (entries_ == nullptr) entries_.reset(new std::vector<Entry>());
+      entries_->push_back(Entry(n, w));
+    }
+    void clear() {
+      if (entries_ != nullptr) entries_->clear();
+    }
+    bool empty() const { return entries_ == nullptr || entries_->empty(); }
+    size_t size() const { return entries_ == nullptr ? 0 : entries_->size(); }
+
+   private:
+    std::unique_ptr<std::vector<Entry> > entries_;
   };
 
   // Common part of receptors, motors and mediators. No virtual operations:
@@ -201,7 +235,7 @@ class KavraState {
     GoalValue goals;
     double motive;
     bool motiveValid;
-    MotiveAccum motiveWork;
+    MotiveWork motiveWork;
     bool motiveWorkValid;
     DriveWeights driveWeights;
     bool instinct;
@@ -247,8 +281,26 @@ class KavraState {
 
    private:
     friend class ::Kavra;
-    // The neuron's place in the drive phase's graph; not network state.
-    uint32_t driveIndex_ = 0;
+    friend class Mediator;
+
+    // The notify entries as wiring keeps them: `entry` appended and moved
+    // to its place as sortNotifyList moves it; returns that place.
+    size_t insertNotify(Notify* entry);
+    // Takes entry i out of the list (the caller frees it).
+    Notify* takeNotifyAt(size_t i);
+    // Counts the ranks of the first n entries and whether they are in rank
+    // order.
+    void countNotifyRanks(size_t n);
+
+    // Not network state: the neuron's place in the table of the phase that
+    // runs (the drive phase's graph, or a selection of mediators).
+    uint32_t phaseSlot_ = 0;
+    // The notify entries of each rank (effects, responses, causes), counted
+    // as the network wires them, and whether the list is in rank order: a
+    // memo that holds while the counts add up to the list's length (lists
+    // too long to count are sorted as sortNotifyList sorts).
+    uint16_t notifyRanks_[3] = {0, 0, 0};
+    bool notifyRanked_ = true;
   };
 
   // A sensor pattern under a sensor mode.
@@ -367,9 +419,6 @@ class KavraState {
     // queued for the others.
     void notifyParents(double ratio);
 
-    // The mediator's place in the network's selection table; not network
-    // state.
-    uint32_t selectSlot_ = 0;
   };
 
   // A sensor mode: the sensors it selects and the resolution at which a

@@ -102,10 +102,10 @@ class Kavra::Learning {
   }
 
   // Takes a stand-in entry out of a notify list again.
-  static void unwire(std::vector<Notify*>& list, Notify* entry) {
-    for (size_t i = 0; i < list.size(); i++) {
-      if (list[i] == entry) {
-        list.erase(list.begin() + i);
+  static void unwire(Neuron* n, Notify* entry) {
+    for (size_t i = 0; i < n->notifyList.size(); i++) {
+      if (n->notifyList[i] == entry) {
+        n->takeNotifyAt(i);
         return;
       }
     }
@@ -121,17 +121,12 @@ class Kavra::Learning {
     Notify asResponse(NULL, RESPONSE_EVENT);
     Notify asEffect(NULL, EFFECT_EVENT);
     k->nextNeuronId++;
-    cause->notifyList.push_back(&asCause);
-    Mediator::sortNotifyList(cause->notifyList);
-    if (response != NULL) {
-      response->notifyList.push_back(&asResponse);
-      Mediator::sortNotifyList(response->notifyList);
-    }
-    effect->notifyList.push_back(&asEffect);
-    Mediator::sortNotifyList(effect->notifyList);
-    unwire(cause->notifyList, &asCause);
-    if (response != NULL) unwire(response->notifyList, &asResponse);
-    unwire(effect->notifyList, &asEffect);
+    cause->insertNotify(&asCause);
+    if (response != NULL) response->insertNotify(&asResponse);
+    effect->insertNotify(&asEffect);
+    unwire(cause, &asCause);
+    if (response != NULL) unwire(response, &asResponse);
+    unwire(effect, &asEffect);
   }
 
   // Wires a new mediator unless it duplicates another, and records it as
@@ -230,7 +225,12 @@ void Kavra::learn() {
       if (worst == NULL) break;
       deleteNeuronAt(worst, &place);
     }
-    scratch_.pruning = false;
+    endSelection();
+    // An identifier index that grew with a burst of new mediators shrinks
+    // again.
+    if (neuronIndex.bucket_count() > 8 * neuronIndex.size() + 64) {
+      neuronIndex.rehash(0);
+    }
   }
 
   eventClock += 1;

@@ -21,6 +21,27 @@ class MinTree {
     count_.assign(2 * size_, 0);
   }
 
+  // Gives back the storage; reset() makes the tree again.
+  void release() {
+    size_ = 1;
+    std::vector<double>().swap(min_);
+    std::vector<double>().swap(max_);
+    std::vector<uint32_t>().swap(count_);
+  }
+
+  // Fills the tree in one pass: value(i) for every position i with
+  // present(i).
+  template <typename Present, typename Value>
+  void assign(size_t n, Present present, Value value) {
+    reset(n);
+    for (size_t i = 0; i < n; i++) {
+      if (!present(i)) continue;
+      min_[size_ + i] = max_[size_ + i] = value(i);
+      count_[size_ + i] = 1;
+    }
+    for (size_t node = size_ - 1; node >= 1; node--) combine(node);
+  }
+
   void set(size_t i, double value) {
     size_t node = size_ + i;
     min_[node] = value;
@@ -61,18 +82,19 @@ class MinTree {
 
  private:
   void update(size_t node) {
-    for (; node >= 1; node /= 2) {
-      size_t left = 2 * node, right = left + 1;
-      count_[node] = count_[left] + count_[right];
-      if (count_[left] == 0 || count_[right] == 0) {
-        size_t only = count_[left] == 0 ? right : left;
-        min_[node] = min_[only];
-        max_[node] = max_[only];
-      } else {
-        min_[node] = min_[right] < min_[left] ? min_[right] : min_[left];
-        max_[node] = max_[right] > max_[left] ? max_[right] : max_[left];
-      }
-      if (node == 1) break;
+    for (; node >= 1; node /= 2) combine(node);
+  }
+
+  void combine(size_t node) {
+    size_t left = 2 * node, right = left + 1;
+    count_[node] = count_[left] + count_[right];
+    if (count_[left] == 0 || count_[right] == 0) {
+      size_t only = count_[left] == 0 ? right : left;
+      min_[node] = min_[only];
+      max_[node] = max_[only];
+    } else {
+      min_[node] = min_[right] < min_[left] ? min_[right] : min_[left];
+      max_[node] = max_[right] > max_[left] ? max_[right] : max_[left];
     }
   }
 

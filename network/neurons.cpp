@@ -46,6 +46,98 @@ Kavra::Neuron::~Neuron() {
   notifyList.clear();
 }
 
+namespace {
+
+// Effect entries rank first, then response entries, then cause entries.
+int notifyRank(const Kavra::Notify* n) {
+  switch (n->eventType) {
+    case Kavra::EFFECT_EVENT:
+      return 0;
+    case Kavra::RESPONSE_EVENT:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+void Kavra::Neuron::countNotifyRanks(size_t n) {
+  notifyRanks_[0] = notifyRanks_[1] = notifyRanks_[2] = 0;
+  notifyRanked_ = true;
+  int previous = 0;
+  for (size_t i = 0; i < n; i++) {
+    int rank = notifyRank(notifyList[i]);
+    notifyRanks_[rank]++;
+    if (rank < previous) notifyRanked_ = false;
+    previous = rank;
+  }
+}
+
+size_t Kavra::Neuron::insertNotify(Notify* entry) {
+  std::vector<Notify*>& list = notifyList;
+  size_t before = list.size();
+  if (before >= 65535) {
+    notifyRanks_[0] = notifyRanks_[1] = notifyRanks_[2] = 0;
+    list.push_back(entry);
+    Mediator::sortNotifyList(list);
+    for (size_t i = 0; i < list.size(); i++) {
+      if (list[i] == entry) return i;
+    }
+    return list.size() - 1;
+  }
+  if (static_cast<size_t>(notifyRanks_[0]) + notifyRanks_[1] +
+          notifyRanks_[2] != before) {
+    countNotifyRanks(before);  // the list was filled otherwise (loading)
+  }
+  list.push_back(entry);
+  if (!notifyRanked_) {
+    Mediator::sortNotifyList(list);
+    countNotifyRanks(list.size());
+    for (size_t i = 0; i < list.size(); i++) {
+      if (list[i] == entry) return i;
+    }
+    return list.size() - 1;
+  }
+  // The entries before it are in rank order: sortNotifyList swaps the new
+  // last entry into the first place of a higher rank, which moves that
+  // entry to the end, and so on for each higher rank.
+  const size_t effects = notifyRanks_[0];
+  const size_t responses = notifyRanks_[1];
+  const size_t causes = notifyRanks_[2];
+  const size_t last = list.size() - 1;
+  int rank = notifyRank(entry);
+  notifyRanks_[rank]++;
+  switch (rank) {
+    case 0:
+      if (responses + causes > 0) std::swap(list[effects], list[last]);
+      if (responses > 0 && causes > 0) {
+        std::swap(list[effects + responses], list[last]);
+      }
+      return effects;
+    case 1:
+      if (causes > 0) std::swap(list[effects + responses], list[last]);
+      return effects + responses;
+    default:
+      return last;
+  }
+}
+
+Kavra::Notify* Kavra::Neuron::takeNotifyAt(size_t i) {
+  std::vector<Notify*>& list = notifyList;
+  Notify* entry = list[i];
+  if (static_cast<size_t>(notifyRanks_[0]) + notifyRanks_[1] +
+          notifyRanks_[2] == list.size()) {
+    notifyRanks_[notifyRank(entry)]--;
+  }
+  list.erase(list.begin() + i);
+  // A list gives back the storage it no longer needs.
+  if (list.capacity() >= 4 && list.size() * 2 <= list.capacity()) {
+    list.shrink_to_fit();
+  }
+  return entry;
+}
+
 void Kavra::Neuron::init(Kavra* kavra) {
   clear();
   this->kavra = kavra;
@@ -67,6 +159,7 @@ void Kavra::Neuron::clear() {
   instinct = false;
   for (size_t i = 0; i < notifyList.size(); i++) delete notifyList[i];
   notifyList.clear();
+  countNotifyRanks(0);
 }
 
 bool Kavra::Neuron::hasParentInstinct() {
@@ -81,8 +174,7 @@ bool Kavra::Neuron::hasParentInstinct() {
 void Kavra::Neuron::removeNotify(Mediator* m) {
   for (size_t i = 0; i < notifyList.size(); i++) {
     if (notifyList[i]->mediator == m) {
-      delete notifyList[i];
-      notifyList.erase(notifyList.begin() + i);
+      delete takeNotifyAt(i);
       return;
     }
   }
@@ -193,26 +285,8 @@ void Kavra::Mediator::addEvent(EVENT_TYPE eventType, Neuron* neuron) {
 
   Notify* notify = new Notify(this, eventType);
   KAVRA_ASSERT(notify != NULL);
-  std::vector<Notify*>& list = neuron->notifyList;
-  list.push_back(notify);
-  sortNotifyList(list);
+  neuron->insertNotify(notify);
 }
-
-namespace {
-
-// Effect entries rank first, then response entries, then cause entries.
-int notifyRank(const Kavra::Notify* n) {
-  switch (n->eventType) {
-    case Kavra::EFFECT_EVENT:
-      return 0;
-    case Kavra::RESPONSE_EVENT:
-      return 1;
-    default:
-      return 2;
-  }
-}
-
-}  // namespace
 
 void Kavra::Mediator::sortNotifyList(std::vector<Notify*>& list) {
   // The order is that of an exchange sort: for each position i - 1, every
@@ -355,7 +429,7 @@ void Kavra::forgetSelectMemo(Neuron* part) {
   Selectable* e = selectableOf(m);
   if (e == NULL || !e->memoised) return;
   e->memoised = false;
-  scratch_.stale.push_back(m->selectSlot_);
+  scratch_.stale.push_back(m->phaseSlot_);
   forgetSelectMemo(m->cause);
   forgetSelectMemo(m->effect);
 }
@@ -404,7 +478,7 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
       if (scratch_.pruning) {
         if (Selectable* e = selectableOf(m)) {
           e->alive = false;
-          scratch_.worst.clear(m->selectSlot_);
+          if (!scratch_.walkWorst) scratch_.worst.clear(m->phaseSlot_);
         }
         forgetSelectMemo(m->cause);
         forgetSelectMemo(m->effect);
@@ -433,8 +507,7 @@ void Kavra::deleteDependents(Neuron* n) {
     Notify* first = n->notifyList.front();
     Mediator* m = first->mediator;
     if (m == NULL) {
-      delete first;
-      n->notifyList.erase(n->notifyList.begin());
+      delete n->takeNotifyAt(0);
       continue;
     }
     deleteNeuron(m);
@@ -442,8 +515,7 @@ void Kavra::deleteDependents(Neuron* n) {
     // one) would stay; drop it so the loop ends.
     if (!n->notifyList.empty() && n->notifyList.front() == first &&
         first->mediator == m) {
-      delete first;
-      n->notifyList.erase(n->notifyList.begin());
+      delete n->takeNotifyAt(0);
     }
   }
 }
@@ -494,35 +566,59 @@ void Kavra::startSelection() {
   table.clear();
   for (std::list<Mediator*>::iterator it = mediators.begin();
        it != mediators.end(); ++it) {
-    (*it)->selectSlot_ = static_cast<uint32_t>(table.size());
+    (*it)->phaseSlot_ = static_cast<uint32_t>(table.size());
+    Mediator* m = *it;
     Selectable e;
-    e.mediator = *it;
+    e.mediator = m;
     e.place = it;
-    e.level = (*it)->level;
-    e.instinct = (*it)->instinct;
+    e.level = m->level;
+    e.instinct = m->instinct;
+    if (m->notifyList.empty()) {
+      // No parent: its own utility, no parent instinct.
+      e.utility = m->utility;
+      e.memoised = true;
+    }
     table.push_back(e);
   }
+}
+
+void Kavra::endSelection() {
+  scratch_.pruning = false;
+  std::vector<Selectable>().swap(scratch_.selection);
+  std::vector<uint32_t>().swap(scratch_.candidates);
+  std::vector<uint32_t>().swap(scratch_.stale);
+  scratch_.worst.release();
 }
 
 void Kavra::startPrune() {
   startSelection();
   scratch_.pruning = true;
-  scratch_.walkWorst = false;
   scratch_.stale.clear();
   std::vector<Selectable>& table = scratch_.selection;
-  scratch_.worst.reset(table.size());
+  // Among few mediators walking the table is as quick as keeping the tree.
+  scratch_.walkWorst = table.size() < 512;
+  if (scratch_.walkWorst) return;
   for (Selectable& e : table) selectMemo(e);
-  for (uint32_t i = 0; i < table.size(); i++) placeWorst(i);
+  scratch_.worst.assign(
+      table.size(), [this](size_t i) { return worstCandidate(i); },
+      [&table](size_t i) { return table[i].utility; });
+}
+
+bool Kavra::worstCandidate(uint32_t slot) {
+  const Selectable& e = scratch_.selection[slot];
+  if (!e.alive || e.level < 0 || e.instinct || e.parentInstinct) return false;
+  if (e.utility != e.utility) {
+    scratch_.walkWorst = true;  // not a number
+    return false;
+  }
+  return true;
 }
 
 void Kavra::placeWorst(uint32_t slot) {
-  const Selectable& e = scratch_.selection[slot];
-  if (!e.alive || e.level < 0 || e.instinct || e.parentInstinct) {
-    scratch_.worst.clear(slot);
-  } else if (e.utility != e.utility) {
-    scratch_.walkWorst = true;  // not a number
+  if (worstCandidate(slot)) {
+    scratch_.worst.set(slot, scratch_.selection[slot].utility);
   } else {
-    scratch_.worst.set(slot, e.utility);
+    scratch_.worst.clear(slot);
   }
 }
 
@@ -540,6 +636,7 @@ void Kavra::refreshWorst() {
 // utility and every later one within the threshold above it; the tree
 // counts and finds the same places without the walk.
 Kavra::Mediator* Kavra::pruneWorst(std::list<Mediator*>::iterator* place) {
+  if (scratch_.walkWorst) return getWorstMediator(0, place);
   refreshWorst();
   if (scratch_.walkWorst) return getWorstMediator(0, place);
   const MinTree& worst = scratch_.worst;
@@ -558,7 +655,7 @@ Kavra::Mediator* Kavra::pruneWorst(std::list<Mediator*>::iterator* place) {
 
 Kavra::Selectable* Kavra::selectableOf(Mediator* m) {
   std::vector<Selectable>& table = scratch_.selection;
-  uint32_t slot = m->selectSlot_;
+  uint32_t slot = m->phaseSlot_;
   return slot < table.size() && table[slot].mediator == m ? &table[slot]
                                                          : NULL;
 }
@@ -608,13 +705,20 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
       candidates.push_back(i);
     }
   }
-  if (candidates.empty()) return NULL;
+  if (candidates.empty()) {
+    endSelection();
+    return NULL;
+  }
   uint32_t chosen = candidates[randomizer.RAND_CHOICE((int)candidates.size())];
-  return table[chosen].mediator;
+  Mediator* best = table[chosen].mediator;
+  endSelection();
+  return best;
 }
 
 Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
-  return getWorstMediator(minLevel, NULL);
+  Mediator* worst = getWorstMediator(minLevel, NULL);
+  endSelection();
+  return worst;
 }
 
 Kavra::Mediator* Kavra::getWorstMediator(
