@@ -11,6 +11,20 @@ namespace {
 
 const int kPickSize = 5;
 
+// Keeps what a pane draws inside its rectangle while it lives. The viewport
+// alone does not: a line of bitmap text whose start lies in the pane is
+// drawn whole, so in a small window it would run on into the next pane.
+class PaneClip {
+ public:
+  explicit PaneClip(const PaneRect& p) {
+    glScissor(p.x, p.y, p.width, p.height);
+    glEnable(GL_SCISSOR_TEST);
+  }
+  ~PaneClip() { glDisable(GL_SCISSOR_TEST); }
+  PaneClip(const PaneClip&) = delete;
+  PaneClip& operator=(const PaneClip&) = delete;
+};
+
 }  // namespace
 
 void PaneDrawer::setViewport(int pane) const {
@@ -46,6 +60,7 @@ bool PaneDrawer::display() {
 void PaneDrawer::drawJozzPane() {
   const World& w = window_.world;
   if (w.paneMode == TERRAIN_PANE) return;
+  const PaneClip clip(window_.panes[JOZZ_VIEW]);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   setViewport(JOZZ_VIEW);
@@ -68,6 +83,7 @@ void PaneDrawer::drawJozzPane() {
 void PaneDrawer::drawTerrainPane() {
   const World& w = window_.world;
   if (w.paneMode == JOZZ_PANE) return;
+  const PaneClip clip(window_.panes[TERRAIN_VIEW]);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   setViewport(TERRAIN_VIEW);
@@ -122,6 +138,7 @@ void PaneDrawer::endPick() {
 
 void PaneDrawer::drawControlPane() {
   const PaneRect& pane = window_.panes[CONTROL_PANE];
+  const PaneClip clip(pane);
   setViewport(CONTROL_PANE);
   frameCounter_.markFrameStart();
   beginOverlay2D(pane.width, pane.height);
@@ -138,6 +155,7 @@ void PaneDrawer::drawControlPane() {
 
 void PaneDrawer::drawStatusPane() {
   const PaneRect& pane = window_.panes[STATUS_PANE];
+  const PaneClip clip(pane);
   setViewport(STATUS_PANE);
   beginText2D();
   drawTextLines(statusPaneText(window_.world, pane.width, pane.height));
@@ -145,6 +163,7 @@ void PaneDrawer::drawStatusPane() {
 }
 
 void PaneDrawer::drawHelpPane(int pane, const std::vector<TextLine>& text) {
+  const PaneClip clip(window_.panes[pane]);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   setViewport(pane);

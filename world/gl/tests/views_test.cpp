@@ -272,6 +272,21 @@ TEST_F(ViewsTest, PaneFrameAndTexts) {
   EXPECT_GT(find(white, 0, 212, 100, 228).count, 30);
 }
 
+TEST_F(ViewsTest, TextStaysInItsPane) {
+  // The band of a window 80 pixels high: 10 pixels, where the status
+  // pane's first lines start but cannot end.
+  world->paneMode = BOTH_PANES;
+  world->selectedJozz = -1;
+  world->bandHeight = 10;
+  window->layoutPanes();
+  ASSERT_TRUE(drawer->display());
+  // Nothing white in the eye view's lowest rows, above the band's edge at
+  // y = 229..230.
+  EXPECT_EQ(find(white, 162, 200, kWidth, 228).count, 0);
+  EXPECT_EQ(find(white, 0, 200, 158, 228).count, 0);
+  EXPECT_EQ(pixel(100, 230), (std::vector<unsigned char>{255, 255, 255}));
+}
+
 TEST_F(ViewsTest, HelpPanesInsteadOfTheViews) {
   world->paneMode = BOTH_PANES;
   world->runState = HELP;
