@@ -66,8 +66,10 @@ TEST_F(StatusTest, NamesEverySenseAndResponse) {
   const struct {
     int left, ahead, right;
     const char* text;
-  } flags[] = {{0, 0, 0, " open<-open->open"}, {1, 1, 1, " closed<-closed->closed"},
-               {0, 1, 0, " open<-closed->open"}, {1, 0, 0, " closed<-open->open"}};
+  } flags[] = {{0, 0, 0, " open<-open->open"},       {0, 0, 1, " open<-open->closed"},
+               {0, 1, 0, " open<-closed->open"},     {0, 1, 1, " open<-closed->closed"},
+               {1, 0, 0, " closed<-open->open"},     {1, 0, 1, " closed<-open->closed"},
+               {1, 1, 0, " closed<-closed->open"},   {1, 1, 1, " closed<-closed->closed"}};
   for (const auto& f : flags) {
     s.leftClosed = f.left;
     s.forwardClosed = f.ahead;
@@ -113,24 +115,29 @@ TEST_F(StatusTest, WithoutASelectionEveryValueIsNA) {
 }
 
 TEST(HelpText, CreatureHelp) {
-  const std::vector<TextLine> got = jozzHelpText();
-  ASSERT_EQ(got.size(), 23u);
-  EXPECT_EQ(got[0].text, "Jozz");
-  EXPECT_EQ(got[0].y, 12);
-  EXPECT_EQ(got[1].text, "Controls:");
-  EXPECT_EQ(got[1].y, 30);
-  EXPECT_EQ(got[2].text, "Checks:");
-  EXPECT_EQ(got[2].y, 60);
-  EXPECT_EQ(got[3].text, "  Manual : \"Drive\" selected jozz");
-  EXPECT_EQ(got[5].text, "");
-  EXPECT_EQ(got[5].y, 105);
-  EXPECT_EQ(got[10].text, "    Quit : Terminate");
-  EXPECT_EQ(got[20].text, "                 \"jozz.world\"");
-  EXPECT_EQ(got[21].text, "           f : Full screen");
-  EXPECT_EQ(got[21].y, 60 + 19 * 15);
-  EXPECT_EQ(got[22].text, "Press space bar to continue...");
-  EXPECT_EQ(got[22].y, 60 + 20 * 15);
-  for (const TextLine& line : got) EXPECT_EQ(line.x, 5);
+  expectLines(jozzHelpText(), {{5, 12, "Jozz"},
+                               {5, 30, "Controls:"},
+                               {5, 60, "Checks:"},
+                               {5, 75, "  Manual : \"Drive\" selected jozz"},
+                               {5, 90, "   Pause : Pause world"},
+                               {5, 105, ""},
+                               {5, 120, "Buttons:"},
+                               {5, 135, "   Reset : Reset world to initial state"},
+                               {5, 150, "    Step : Single-step world"},
+                               {5, 165, "    Help : Show help"},
+                               {5, 180, "    Quit : Terminate"},
+                               {5, 195, ""},
+                               {5, 210, "Keys:"},
+                               {5, 225, "    Up arrow : Move forward"},
+                               {5, 240, "  Left arrow : Turn left"},
+                               {5, 255, " Right arrow : Turn right"},
+                               {5, 270, "           e : Eat"},
+                               {5, 285, "           d : Drink"},
+                               {5, 300, "           p : Print selected jozz brain"},
+                               {5, 315, "           s : Save world to file"},
+                               {5, 330, "                 \"jozz.world\""},
+                               {5, 345, "           f : Full screen"},
+                               {5, 360, "Press space bar to continue..."}});
 }
 
 TEST(HelpText, TerrainHelp) {
