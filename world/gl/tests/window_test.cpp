@@ -412,6 +412,45 @@ TEST_F(WindowTest, ATinyWindowAndManyCreaturesDoNoHarm) {
   quit();
 }
 
+TEST_F(WindowTest, AClickOnMoreCreaturesThanThePickBufferHoldsSelectsNone) {
+  // 300 creatures stacked on the cell nearest the terrain's centre, as a
+  // world file may have them: a click there makes a hit record of 4 words
+  // for each, more than the pick buffer's 1024.
+  std::unique_ptr<World> w =
+      worldOf({"-terrainDimension", "20", "-numJozzes", "300", "-randomSeed", "2"});
+  size_t centre = 0;
+  float best = 1e9f;
+  for (size_t k = 0; k < w->jozzes.size(); k++) {
+    float p[3];
+    w->jozzes[k]->getPosition(p);
+    const float d = fabsf(p[0] - 0.5f) + fabsf(p[2] - 0.5f);
+    if (d < best) {
+      best = d;
+      centre = k;
+    }
+  }
+  for (size_t k = 0; k < w->jozzes.size(); k++) {
+    w->jozzes[k]->pose = w->jozzes[centre]->pose;
+    w->states[k] = w->states[centre];
+  }
+  worldFileOf(*w, dir, "stacked.world");
+  float p[3];
+  w->jozzes[0]->getPosition(p);
+  p[1] += 0.006f;
+  int x, y;
+  terrainPixel(*w, p, &x, &y);
+  ASSERT_TRUE(x > 0 && x < kWidth / 2 && y > 0 && y < kBandTop) << x << "," << y;
+
+  open({"-load", dir.file("stacked.world"), "-pause"});
+  window->click(x, y);
+  // No creature is picked, so the click on the terrain view shows it alone.
+  window->waitFor([&] { return tailOf(saveKey(), 7)[0] == "1"; });
+  const std::string file = saveKey();
+  EXPECT_EQ(tailOf(file, 7)[0], "1");
+  EXPECT_EQ(selectedIn(file, 300, 1, 1), 0);
+  quit();
+}
+
 TEST_F(WindowTest, ADamagedWorldFileEndsBeforeTheWindow) {
   FILE* fp = fopen(dir.file("bad.world").c_str(), "w");
   ASSERT_NE(fp, nullptr);
