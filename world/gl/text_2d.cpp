@@ -10,7 +10,9 @@ void pushPixelProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1);
+  // A pane of no width or height shows nothing; an empty volume would be
+  // refused (and leave the identity).
+  glOrtho(0, width > 0 ? width : 1, height > 0 ? height : 1, 0, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();

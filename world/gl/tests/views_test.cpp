@@ -287,6 +287,26 @@ TEST_F(ViewsTest, TextStaysInItsPane) {
   EXPECT_EQ(pixel(100, 230), (std::vector<unsigned char>{255, 255, 255}));
 }
 
+TEST_F(ViewsTest, AWindowOfNothingDrawsNothing) {
+  // What a resize to 0 x 0 leaves: one pixel high, every pane empty.
+  window->reshape(0, 0);
+  ASSERT_EQ(world->windowHeight, 1);
+  for (const int mode : {BOTH_PANES, TERRAIN_PANE, JOZZ_PANE}) {
+    for (const int state : {RUN, HELP}) {
+      SCOPED_TRACE(testing::Message() << mode << " " << state);
+      world->paneMode = mode;
+      world->runState = state;
+      window->layoutPanes();
+      glClearColor(0, 0, 0, 1);
+      ASSERT_TRUE(drawer->display());
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      // Nothing beyond the corner where the frame's wide lines at x = 0
+      // may touch.
+      EXPECT_EQ(find(lit).count, find(lit, 0, kHeight - 2, 2, kHeight).count);
+    }
+  }
+}
+
 TEST_F(ViewsTest, HelpPanesInsteadOfTheViews) {
   world->paneMode = BOTH_PANES;
   world->runState = HELP;
