@@ -359,11 +359,14 @@ TEST_F(ResourceTest, ABrokenControlPanelIsReportedAndTheWindowWorksOn) {
   } cases[] = {
       {"JozzGUILayout.xml", nullptr, "Failed to locate the XML GUI file"},
       {"JozzGUILayout.xml", "<Panel><Button", "Invalid XML GUI description file"},
-      {"font16.png", nullptr, "font"},
-      {"skin.png", "not a picture", "skin.png"},
+      {"font16.png", nullptr, "Can't load font file"},
+      {"skin.png", "not a picture", "Could not load Texture2D file at -> skin.png"},
       {"JozzGUILayout.xml",
        "<Panel callbackString='GUI MAIN PANEL'><Button callbackString='exit'/></Panel>",
        "The control panel has no \"manual\" check box; it is left out"},
+      {"JozzGUILayout.xml",
+       "<Panel callbackString='GUI MAIN PANEL'><CheckBox callbackString='manual'/></Panel>",
+       "The control panel has no \"pause\" check box; it is left out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
