@@ -1,6 +1,10 @@
 // The drive graph: built once per drive phase, walked once per seed.
 #include "network/drive_graph.h"
 
+#include <stddef.h>
+#include <string.h>
+
+#include <algorithm>
 #include <utility>
 
 #include "network/negligible.h"
@@ -52,6 +56,38 @@ void driveWeightsOf(Kavra::Neuron* n, Kavra::DriveWeights* weights,
   }
 }
 
+namespace {
+
+// The need changes of a record held in registers: a double for one need
+// (the walk of any number of needs does not use them), a vector of two for
+// two needs. Every operation works lane by lane with the operations and
+// rounding of the scalar code.
+template <int kNeeds>
+struct Lanes {
+  using V = double;
+  static V load(const double* p) { return *p; }
+  static void store(double* p, V v) { *p = v; }
+  static V splat(double x) { return x; }
+  static double sum(V v) { return 0.0 + v; }
+};
+
+#if defined(__GNUC__)
+template <>
+struct Lanes<2> {
+  typedef double V __attribute__((vector_size(16)));
+  static V load(const double* p) {
+    V v;
+    memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static void store(double* p, V v) { memcpy(p, &v, sizeof v); }
+  static V splat(double x) { return V{x, x}; }
+  static double sum(V v) { return (0.0 + v[0]) + v[1]; }
+};
+#endif
+
+}  // namespace
+
 // One seed's propagation after another. kNeeds > 0 fixes the number of
 // needs at compile time; 0 takes the graph's.
 template <int kNeeds>
@@ -69,6 +105,10 @@ class Kavra::DriveGraph::Walk {
     reserve(16);
     ceilings_.resize(numNeeds_);
     for (int i = 0; i < numNeeds_; i++) ceilings_[i] = -(1.0 - needs_[i]);
+    for (int i = 0; i < kNeeds; i++) {
+      fixedNeeds_[i] = needs_[i];
+      fixedCeilings_[i] = ceilings_[i];
+    }
   }
 
   // Every seed in neuron order, then the seeds a neuron missed.
@@ -120,16 +160,29 @@ class Kavra::DriveGraph::Walk {
   // doubles is negative exactly when its rounded value is) and needs no
   // branch.
   double reduction(const double* delta) const {
+    const double* needs = kNeeds > 0 ? fixedNeeds_ : needs_;
+    const double* ceilings = kNeeds > 0 ? fixedCeilings_ : ceilings_.data();
     double sum = 0.0;
-    for (int i = 0; i < needs(); i++) {
-      const double b = needs_[i];
+    for (int i = 0; i < this->needs(); i++) {
+      const double b = needs[i];
       const double d = delta[i];
       const double fallen = -d;
       const double fall = b < fallen ? b : fallen;
-      const double rise = b + d > 1.0 ? ceilings_[i] : fallen;
+      const double rise = b + d > 1.0 ? ceilings[i] : fallen;
       sum += d < 0.0 ? fall : rise;
     }
     return sum;
+  }
+
+  // The same for a record held in lanes (kNeeds > 0).
+  double reduction(typename Lanes<kNeeds>::V d) const {
+    using L = Lanes<kNeeds>;
+    using V = typename L::V;
+    const V b = L::load(fixedNeeds_);
+    const V fallen = -d;
+    const V fall = b < fallen ? b : fallen;
+    const V rise = b + d > L::splat(1.0) ? L::load(fixedCeilings_) : fallen;
+    return L::sum(d < L::splat(0.0) ? fall : rise);
   }
 
   static void fold(Node* node, double v) {
@@ -213,19 +266,34 @@ class Kavra::DriveGraph::Walk {
       if (!step.toCause && target.onPath) continue;
       const double* accum = records_ + (depth - 1) * stride_;
       const double factor = step.factor;
-      double next[kNeeds > 0 ? kNeeds + 1 : 1];
-      double* d = kNeeds > 0 ? next : scratch(depth);
-      for (int j = 0; j < n; j++) d[j] = accum[j] * factor;
       const double weight = accum[n] * factor;
-      if (!step.toCause && !subsumed(t)) {
-        const double* goals = goals_ + static_cast<size_t>(t) * n;
-        for (int j = 0; j < n; j++) d[j] -= goals[j] * weight;
+      const bool entered = !step.toCause && !subsumed(t);
+      const double* goals = goals_ + static_cast<size_t>(t) * n;
+      using L = Lanes<kNeeds>;
+      typename L::V lanes = typename L::V();
+      double* d = NULL;
+      double v;
+      if constexpr (kNeeds > 0) {
+        lanes = L::load(accum) * L::splat(factor);
+        if (entered) lanes -= L::load(goals) * L::splat(weight);
+        v = reduction(lanes);
+      } else {
+        d = scratch(depth);
+        for (int j = 0; j < n; j++) d[j] = accum[j] * factor;
+        if (entered) {
+          for (int j = 0; j < n; j++) d[j] -= goals[j] * weight;
+        }
+        v = reduction(d);
       }
-      if (!accept(target, reduction(d))) continue;
+      if (!accept(target, v)) continue;
       if (!step.toCause && target.type == MOTOR) continue;
       reserve(depth + 1);
       double* record = records_ + depth * stride_;
-      for (int j = 0; j < n; j++) record[j] = d[j];
+      if constexpr (kNeeds > 0) {
+        L::store(record, lanes);
+      } else {
+        for (int j = 0; j < n; j++) record[j] = d[j];
+      }
       record[n] = weight;
       if (step.toCause) {
         follow(target.begin, target.causeEnd, depth + 1);
@@ -257,6 +325,9 @@ class Kavra::DriveGraph::Walk {
   size_t depths_ = 0;
   std::vector<double> scratch_;
   std::vector<double> ceilings_;  // -(1 - need) of each need
+  // The same, held in the walk itself when their number is fixed.
+  double fixedNeeds_[kNeeds > 0 ? kNeeds : 1];
+  double fixedCeilings_[kNeeds > 0 ? kNeeds : 1];
   double idle_ = 0.0;
   uint32_t seed_ = 0;  // seeds so far; the current one
 };
@@ -268,9 +339,11 @@ bool Kavra::DriveGraph::run(Kavra& net, const ValueSet& needs) {
     case 1:
       Walk<1>(*this, values).run();
       break;
+#if defined(__GNUC__)
     case 2:
       Walk<2>(*this, values).run();
       break;
+#endif
     default:
       Walk<0>(*this, values).run();
       break;
@@ -299,52 +372,56 @@ size_t Kavra::DriveGraph::depthRecords() const {
 
 bool Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
   numNeeds_ = needs.size();
+  const size_t numNeeds = static_cast<size_t>(numNeeds_);
   bool sized = true;
-  net.forEachNeuron([this, &sized](Neuron* n) {
+  size_t count = 0;
+  size_t steps = 0;  // at most: three parts or the sub-modes, and the parents
+  net.forEachNeuron([&](Neuron* n) {
     if (n->goals.values.size() != numNeeds_) sized = false;
+    count++;
+    steps += n->notifyList.size();
+    steps += n->type == RECEPTOR
+                 ? static_cast<Receptor*>(n)->subSensorModes.size()
+                 : 3;
   });
   if (!sized) return false;
 
-  nodes_.clear();
-  neurons_.clear();
-  steps_.clear();
-  goals_.clear();
-  size_t count = net.receptors.size() + net.motors.size() + net.mediators.size();
-  nodes_.reserve(count);
-  neurons_.reserve(count);
-  goals_.reserve(count * static_cast<size_t>(numNeeds_));
+  nodes_.assign(count, Node());
+  neurons_.resize(count);
+  goals_.resize(count * numNeeds);
+  steps_.resize(steps);
   uint32_t index = 0;
-  net.forEachNeuron([this, &index](Neuron* n) {
-    n->phaseSlot_ = index++;
-    Node node = Node();
-    node.type = static_cast<uint8_t>(n->type);
-    nodes_.push_back(node);
-    neurons_.push_back(n);
-    goals_.insert(goals_.end(), n->goals.values.values.begin(),
-                  n->goals.values.values.end());
+  net.forEachNeuron([this, &index, numNeeds](Neuron* n) {
+    n->phaseSlot_ = index;
+    nodes_[index].type = static_cast<uint8_t>(n->type);
+    neurons_[index] = n;
+    std::copy(n->goals.values.values.begin(), n->goals.values.values.end(),
+              goals_.begin() + static_cast<ptrdiff_t>(index * numNeeds));
+    index++;
   });
   const double pass = 1.0 - net.DRIVE_ATTENUATION;
+  added_ = 0;
   net.forEachNeuron([this, pass](Neuron* n) { addSteps(n, pass); });
+  steps_.resize(added_);
   return true;
 }
 
 void Kavra::DriveGraph::addSteps(Neuron* n, double pass) {
   Node& node = nodes_[n->phaseSlot_];
-  node.begin = static_cast<uint32_t>(steps_.size());
-  node.causeEnd = node.begin;
-  node.notify = node.begin;
-  node.end = node.begin;
+  node.begin = added_;
+  node.causeEnd = added_;
+  node.notify = added_;
+  node.end = added_;
   if (n->type == MOTOR) return;  // a motor passes nothing on
   if (!weighPlainly(n, pass)) weighAsRecords(n, pass);
 }
 
-void Kavra::DriveGraph::addStep(const Neuron* target, bool toCause,
-                                double factor) {
-  Step step;
+inline void Kavra::DriveGraph::addStep(const Neuron* target, bool toCause,
+                                       double factor) {
+  Step& step = steps_[added_++];
   step.target = target->phaseSlot_;
   step.toCause = toCause;
   step.factor = factor;
-  steps_.push_back(step);
 }
 
 // The weights as driveWeightsOf gives them, through a map.
@@ -358,7 +435,7 @@ void Kavra::DriveGraph::weighAsRecords(Neuron* n, double pass) {
       double w = weights_.get(part);
       if (w > kNegligible) addStep(part, false, w * pass);
     }
-    node.causeEnd = static_cast<uint32_t>(steps_.size());
+    node.causeEnd = added_;
     if (m->effect != NULL) {
       double w = weights_.get(m->effect);
       if (w > kNegligible) addStep(m->effect, false, w * pass);
@@ -367,14 +444,14 @@ void Kavra::DriveGraph::weighAsRecords(Neuron* n, double pass) {
     for (Receptor* sub : static_cast<Receptor*>(n)->subSensorModes) {
       addStep(sub, false, 1.0);
     }
-    node.causeEnd = static_cast<uint32_t>(steps_.size());
+    node.causeEnd = added_;
   }
-  node.notify = static_cast<uint32_t>(steps_.size());
+  node.notify = added_;
   for (size_t i = 0; i < n->notifyList.size(); i++) {
     double w = entryWeights_[i];
     if (w > kNegligible) addStep(n->notifyList[i]->mediator, true, w * pass);
   }
-  node.end = static_cast<uint32_t>(steps_.size());
+  node.end = added_;
 }
 
 // The weights of a neuron whose notify list is in rank order and holds no
@@ -406,9 +483,14 @@ bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
     double r = m->responseEnablings.getValue();
     double f = m->effectEnablings.getValue();
     double T = m->baseEnablement + r + f;  // getEnablement()
-    // An enablement of 0 has no shares to split.
-    double c = T > 0.0 ? r / T * E : 0.0;
-    double d = T > 0.0 ? f / T * E : 0.0;
+    // An enablement of 0 has no shares to split. A share of no enablings
+    // (x = 0, so x / T = x) needs no division.
+    auto share = [T, E](double x) {
+      if (!(T > 0.0)) return 0.0;
+      return x == 0.0 ? x * E : x / T * E;
+    };
+    double c = share(r);
+    double d = share(f);
     double causeWeight = E - (c + d);
     auto weightOf = [m, c, d, causeWeight](const Neuron* part) {
       if (part == m->cause) return causeWeight;
@@ -420,7 +502,7 @@ bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
       double w = weightOf(part);
       if (w > kNegligible) addStep(part, false, w * pass);
     }
-    node.causeEnd = static_cast<uint32_t>(steps_.size());
+    node.causeEnd = added_;
     if (m->effect != NULL) {
       double w = weightOf(m->effect);
       if (w > kNegligible) addStep(m->effect, false, w * pass);
@@ -430,9 +512,9 @@ bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
     for (Receptor* sub : static_cast<Receptor*>(n)->subSensorModes) {
       addStep(sub, false, 1.0);
     }
-    node.causeEnd = static_cast<uint32_t>(steps_.size());
+    node.causeEnd = added_;
   }
-  node.notify = static_cast<uint32_t>(steps_.size());
+  node.notify = added_;
   const size_t effects = n->notifyRanks_[0];
   for (size_t i = 0; i < effects; i++) {
     Mediator* parent = list[i]->mediator;
@@ -442,6 +524,6 @@ bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
     double w = (1.0 - parent->effectiveEnablingWeight) * rest;
     if (w > kNegligible) addStep(parent, true, w * pass);
   }
-  node.end = static_cast<uint32_t>(steps_.size());
+  node.end = added_;
   return true;
 }

@@ -69,6 +69,7 @@ class Kavra::DriveGraph {
   std::vector<Node> nodes_;
   std::vector<Neuron*> neurons_;  // of nodes_, in order
   std::vector<Step> steps_;
+  uint32_t added_ = 0;  // steps_ filled while building
   std::vector<double> goals_;   // numNeeds per node
   std::vector<double> records_;  // per depth: numNeeds changes, the weight
   DriveWeights weights_;             // scratch of addSteps

@@ -346,7 +346,9 @@ void Kavra::setNeed(int needIndex, NEED value) {
 void Kavra::printNeed(int needIndex) { homeostatAt(needIndex).print(stdout); }
 
 void Kavra::snapshotNeeds(ValueSet& needs) const {
-  needs.alloc((int)homeostats.size());
+  if (needs.values.size() != homeostats.size()) {
+    needs.values.resize(homeostats.size());
+  }
   for (size_t i = 0; i < homeostats.size(); i++) {
     needs.values[i] = homeostats[i]->need;
   }

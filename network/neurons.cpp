@@ -595,9 +595,7 @@ void Kavra::startPrune() {
   scratch_.pruning = true;
   scratch_.stale.clear();
   std::vector<Selectable>& table = scratch_.selection;
-  // Among few mediators walking the table is as quick as keeping the tree.
-  scratch_.walkWorst = table.size() < 512;
-  if (scratch_.walkWorst) return;
+  scratch_.walkWorst = false;
   for (Selectable& e : table) selectMemo(e);
   scratch_.worst.assign(
       table.size(), [this](size_t i) { return worstCandidate(i); },
