@@ -89,6 +89,14 @@ class KavraState {
 
     Notify() : mediator(NULL), eventType(CAUSE_EVENT) {}
     Notify(Mediator* m, EVENT_TYPE t) : mediator(m), eventType(t) {}
+
+    // Held inside its mediator (Mediator::partEntry) rather than allocated
+    // on its own: it goes with the mediator and is never freed alone.
+    bool embedded() const { return embedded_; }
+
+   private:
+    friend class Mediator;
+    bool embedded_ = false;
   };
 
   class EnablingSet;
@@ -375,6 +383,9 @@ class KavraState {
     bool isDuplicate(Mediator* mediator);
 
     void addEvent(EVENT_TYPE eventType, Neuron* neuron);
+    // The entry this mediator puts in the notify list of its part of the
+    // given role.
+    Notify* partEntry(EVENT_TYPE role) { return &partEntries_[role]; }
     // Puts effect entries first, then response entries, then cause
     // entries, as addEvent does after appending.
     static void sortNotifyList(std::vector<Notify*>& list);
@@ -418,7 +429,11 @@ class KavraState {
     // Effect firing of the parents that await this mediator, cause firing
     // queued for the others.
     void notifyParents(double ratio);
+    // Takes this mediator's entry of the given role out of the notify list
+    // of `part`, as part->removeNotify(this) does.
+    void leavePart(Neuron* part, EVENT_TYPE role);
 
+    Notify partEntries_[3];  // by EVENT_TYPE
   };
 
   // A sensor mode: the sensors it selects and the resolution at which a

@@ -16,17 +16,13 @@ class MinTree {
   void reset(size_t n) {
     size_ = 1;
     while (size_ < n) size_ *= 2;
-    min_.assign(2 * size_, 0.0);
-    max_.assign(2 * size_, 0.0);
-    count_.assign(2 * size_, 0);
+    nodes_.assign(2 * size_, Node());
   }
 
   // Gives back the storage; reset() makes the tree again.
   void release() {
     size_ = 1;
-    std::vector<double>().swap(min_);
-    std::vector<double>().swap(max_);
-    std::vector<uint32_t>().swap(count_);
+    std::vector<Node>().swap(nodes_);
   }
 
   // Fills the tree in one pass: value(i) for every position i with
@@ -36,35 +32,36 @@ class MinTree {
     reset(n);
     for (size_t i = 0; i < n; i++) {
       if (!present(i)) continue;
-      min_[size_ + i] = max_[size_ + i] = value(i);
-      count_[size_ + i] = 1;
+      Node& leaf = nodes_[size_ + i];
+      leaf.min = leaf.max = value(i);
+      leaf.count = 1;
     }
     for (size_t node = size_ - 1; node >= 1; node--) combine(node);
   }
 
   void set(size_t i, double value) {
     size_t node = size_ + i;
-    min_[node] = value;
-    max_[node] = value;
-    count_[node] = 1;
+    nodes_[node].min = value;
+    nodes_[node].max = value;
+    nodes_[node].count = 1;
     update(node / 2);
   }
 
   void clear(size_t i) {
     size_t node = size_ + i;
-    count_[node] = 0;
+    nodes_[node].count = 0;
     update(node / 2);
   }
 
   // The first position whose value equals (==) the smallest present value;
   // -1 when none is present.
   long firstMin() const {
-    if (count_[1] == 0) return -1;
-    double m = min_[1];
+    if (nodes_[1].count == 0) return -1;
+    double m = nodes_[1].min;
     size_t node = 1;
     while (node < size_) {
       size_t left = 2 * node;
-      node = count_[left] > 0 && min_[left] == m ? left : left + 1;
+      node = nodes_[left].count > 0 && nodes_[left].min == m ? left : left + 1;
     }
     return static_cast<long>(node - size_);
   }
@@ -86,15 +83,17 @@ class MinTree {
   }
 
   void combine(size_t node) {
-    size_t left = 2 * node, right = left + 1;
-    count_[node] = count_[left] + count_[right];
-    if (count_[left] == 0 || count_[right] == 0) {
-      size_t only = count_[left] == 0 ? right : left;
-      min_[node] = min_[only];
-      max_[node] = max_[only];
+    Node& n = nodes_[node];
+    const Node& left = nodes_[2 * node];
+    const Node& right = nodes_[2 * node + 1];
+    n.count = left.count + right.count;
+    if (left.count == 0 || right.count == 0) {
+      const Node& only = left.count == 0 ? right : left;
+      n.min = only.min;
+      n.max = only.max;
     } else {
-      min_[node] = min_[right] < min_[left] ? min_[right] : min_[left];
-      max_[node] = max_[right] > max_[left] ? max_[right] : max_[left];
+      n.min = right.min < left.min ? right.min : left.min;
+      n.max = right.max > left.max ? right.max : left.max;
     }
   }
 
@@ -103,9 +102,10 @@ class MinTree {
   // values near it.
   size_t count(size_t node, size_t begin, size_t end, size_t after, double v,
                double tolerance) const {
-    if (end <= after + 1 || count_[node] == 0) return 0;
-    if (!(min_[node] - v <= tolerance)) return 0;
-    if (begin > after && max_[node] - v <= tolerance) return count_[node];
+    const Node& n = nodes_[node];
+    if (end <= after + 1 || n.count == 0) return 0;
+    if (!(n.min - v <= tolerance)) return 0;
+    if (begin > after && n.max - v <= tolerance) return n.count;
     size_t mid = (begin + end) / 2;
     return count(2 * node, begin, mid, after, v, tolerance) +
            count(2 * node + 1, mid, end, after, v, tolerance);
@@ -128,10 +128,15 @@ class MinTree {
     return node - size_;
   }
 
+  // The smallest and largest present value below a node, and how many.
+  struct Node {
+    double min = 0.0;
+    double max = 0.0;
+    uint32_t count = 0;
+  };
+
   size_t size_ = 1;
-  std::vector<double> min_;
-  std::vector<double> max_;
-  std::vector<uint32_t> count_;
+  std::vector<Node> nodes_;  // 1 the root; node k has children 2k, 2k + 1
 };
 
 #endif  // KAVRA_NETWORK_MIN_TREE_H_

@@ -516,10 +516,12 @@ class NeuronLinker {
   }
 
   void linkNotify(Neuron* n, const std::vector<NotifyRef>& refs) {
+    // The lists mirror the parts, so each mediator's entry of each role is
+    // in one list once.
     for (const NotifyRef& ref : refs) {
+      Mediator* m = static_cast<Mediator*>(byId_[ref.mediatorId]);
       n->notifyList.push_back(
-          new Kavra::Notify(static_cast<Mediator*>(byId_[ref.mediatorId]),
-                            static_cast<Kavra::EVENT_TYPE>(ref.eventType)));
+          m->partEntry(static_cast<Kavra::EVENT_TYPE>(ref.eventType)));
     }
   }
 

@@ -41,8 +41,17 @@ double Kavra::EnablingSet::getValue() const {
 
 // ---- Neuron. ----
 
+namespace {
+
+// Frees a notify entry taken out of its list, unless its mediator holds it.
+void freeNotify(Kavra::Notify* entry) {
+  if (!entry->embedded()) delete entry;
+}
+
+}  // namespace
+
 Kavra::Neuron::~Neuron() {
-  for (size_t i = 0; i < notifyList.size(); i++) delete notifyList[i];
+  for (size_t i = 0; i < notifyList.size(); i++) freeNotify(notifyList[i]);
   notifyList.clear();
 }
 
@@ -157,7 +166,7 @@ void Kavra::Neuron::clear() {
   motiveWorkValid = false;
   driveWeights.clear();
   instinct = false;
-  for (size_t i = 0; i < notifyList.size(); i++) delete notifyList[i];
+  for (size_t i = 0; i < notifyList.size(); i++) freeNotify(notifyList[i]);
   notifyList.clear();
   countNotifyRanks(0);
 }
@@ -174,7 +183,7 @@ bool Kavra::Neuron::hasParentInstinct() {
 void Kavra::Neuron::removeNotify(Mediator* m) {
   for (size_t i = 0; i < notifyList.size(); i++) {
     if (notifyList[i]->mediator == m) {
-      delete takeNotifyAt(i);
+      freeNotify(takeNotifyAt(i));
       return;
     }
   }
@@ -237,15 +246,37 @@ Kavra::Mediator::Mediator(ENABLEMENT enablement, Kavra* kavra) {
   effect = NULL;
   updateUtility(0.0);
   causeBegin = 0;
+  for (int role = CAUSE_EVENT; role <= EFFECT_EVENT; role++) {
+    partEntries_[role].mediator = this;
+    partEntries_[role].eventType = static_cast<EVENT_TYPE>(role);
+    partEntries_[role].embedded_ = true;
+  }
 }
 
 Kavra::Mediator::~Mediator() {
-  if (cause != NULL) cause->removeNotify(this);
-  if (response != NULL) response->removeNotify(this);
-  if (effect != NULL) effect->removeNotify(this);
+  if (cause != NULL) leavePart(cause, CAUSE_EVENT);
+  if (response != NULL) leavePart(response, RESPONSE_EVENT);
+  if (effect != NULL) leavePart(effect, EFFECT_EVENT);
   responseEnablings.clear();
   effectEnablings.clear();
   Neuron::clear();
+}
+
+void Kavra::Mediator::leavePart(Neuron* part, EVENT_TYPE role) {
+  // A part of one role holds one entry of this mediator, its own, which is
+  // then the first: it is found by its address alone.
+  int roles = (cause == part) + (response == part) + (effect == part);
+  if (roles == 1) {
+    const Notify* own = &partEntries_[role];
+    std::vector<Notify*>& list = part->notifyList;
+    for (size_t i = 0; i < list.size(); i++) {
+      if (list[i] == own) {
+        part->takeNotifyAt(i);
+        return;
+      }
+    }
+  }
+  part->removeNotify(this);
 }
 
 bool Kavra::Mediator::isDuplicate(Mediator* mediator) {
@@ -283,9 +314,7 @@ void Kavra::Mediator::addEvent(EVENT_TYPE eventType, Neuron* neuron) {
     }
   }
 
-  Notify* notify = new Notify(this, eventType);
-  KAVRA_ASSERT(notify != NULL);
-  neuron->insertNotify(notify);
+  neuron->insertNotify(&partEntries_[eventType]);
 }
 
 void Kavra::Mediator::sortNotifyList(std::vector<Notify*>& list) {
@@ -507,15 +536,16 @@ void Kavra::deleteDependents(Neuron* n) {
     Notify* first = n->notifyList.front();
     Mediator* m = first->mediator;
     if (m == NULL) {
-      delete n->takeNotifyAt(0);
+      freeNotify(n->takeNotifyAt(0));
       continue;
     }
+    const bool embedded = first->embedded();  // it may go with m
     deleteNeuron(m);
     // An entry whose mediator does not name n (only a damaged net has
     // one) would stay; drop it so the loop ends.
-    if (!n->notifyList.empty() && n->notifyList.front() == first &&
-        first->mediator == m) {
-      delete n->takeNotifyAt(0);
+    if (!n->notifyList.empty() && n->notifyList.front() == first) {
+      Notify* stale = n->takeNotifyAt(0);
+      if (!embedded) delete stale;
     }
   }
 }
