@@ -140,8 +140,9 @@ Kavra::Notify* Kavra::Neuron::takeNotifyAt(size_t i) {
     notifyRanks_[notifyRank(entry)]--;
   }
   list.erase(list.begin() + i);
-  // A list gives back the storage it no longer needs.
-  if (list.capacity() >= 4 && list.size() * 2 <= list.capacity()) {
+  // A list gives back the storage it no longer needs, once it holds a
+  // quarter of it (not at half, where it would grow again soon).
+  if (list.capacity() >= 4 && list.size() * 4 <= list.capacity()) {
     list.shrink_to_fit();
   }
   return entry;
