@@ -43,6 +43,26 @@ namespace {
 // path does not allocate.
 thread_local std::vector<Kavra::SENSOR> cycleSensors;
 
+// Runs `body` on the network behind `handle`; an empty slot or an unknown
+// handle gives `empty` without calling it, and so does memory that runs out
+// inside it.
+template <typename R, typename Body>
+R onNetwork(jint handle, R empty, Body&& body) noexcept {
+  return guarded<R>(empty, [&]() -> R {
+    Kavra* kavra = findNetwork(handle);
+    return kavra == nullptr ? empty : body(kavra);
+  });
+}
+
+// The same for entries without a result.
+template <typename Body>
+void onNetwork(jint handle, Body&& body) noexcept {
+  guarded([&] {
+    Kavra* kavra = findNetwork(handle);
+    if (kavra != nullptr) body(kavra);
+  });
+}
+
 // A sensor mode a goal operation may name: an existing mode, or any mode
 // while none exists (the network then adds its default mode 0 and asserts
 // that mode 0 was asked for).
@@ -62,9 +82,8 @@ bool isNeed(Kavra* kavra, jint needIndex) {
 // characters, which must be available ("str").
 template <typename Op>
 jboolean withFileName(JNIEnv* env, jint handle, jstring fileName, Op op) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
+    if (fileName == nullptr) return JNI_FALSE;
     JavaChars name(env, fileName);
     const char* str = name.chars();
     KAVRA_ASSERT(str);
@@ -75,9 +94,7 @@ jboolean withFileName(JNIEnv* env, jint handle, jstring fileName, Op op) {
 // A load or save through a descriptor's open stream, which stays open.
 template <typename Op>
 jboolean withDescriptor(JNIEnv* env, jint handle, jobject fd, Op op) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
     FILE* stream = kavra_jni::descriptorStream(env, fd);
     if (stream == nullptr) return JNI_FALSE;
     return op(kavra, stream) ? JNI_TRUE : JNI_FALSE;
@@ -122,10 +139,9 @@ JNIEXPORT void JNICALL Java_kavra_Kavra_dispose(JNIEnv* env, jobject self,
 JNIEXPORT jint JNICALL Java_kavra_Kavra_cycle(JNIEnv* env, jobject self,
                                               jint handle,
                                               jfloatArray sensors) {
-  return guarded<jint>(0, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
+  return onNetwork<jint>(handle, 0, [&](Kavra* kavra) -> jint {
     // A network emptied by clear has no net to cycle until it is loaded.
-    if (kavra == nullptr || kavra->numSensors <= 0) return 0;
+    if (kavra->numSensors <= 0) return 0;
     if (!copySensors(env, sensors, kavra->numSensors, cycleSensors)) return 0;
     return kavra->cycle(cycleSensors);
   });
@@ -133,18 +149,14 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_cycle(JNIEnv* env, jobject self,
 
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addResponse(JNIEnv* env, jobject self,
                                                     jint handle) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
     return kavra->addResponse();
   });
 }
 
 JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getResponsePotential(
     JNIEnv* env, jobject self, jint handle, jint response) {
-  return guarded<jdouble>(0.0, [&]() -> jdouble {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return 0.0;
+  return onNetwork<jdouble>(handle, 0.0, [&](Kavra* kavra) -> jdouble {
     return kavra->getResponsePotential(response);
   });
 }
@@ -153,9 +165,7 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_overrideResponse(JNIEnv* env,
                                                              jobject self,
                                                              jint handle,
                                                              jint response) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
     return kavra->overrideResponse(response) ? JNI_TRUE : JNI_FALSE;
   });
 }
@@ -163,18 +173,16 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_overrideResponse(JNIEnv* env,
 JNIEXPORT void JNICALL Java_kavra_Kavra_clearResponseOverride(JNIEnv* env,
                                                               jobject self,
                                                               jint handle) {
-  guarded([&] {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra != nullptr) kavra->clearResponseOverride();
+  onNetwork(handle, [&](Kavra* kavra) {
+    kavra->clearResponseOverride();
   });
 }
 
 JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getNeed(JNIEnv* env, jobject self,
                                                    jint handle,
                                                    jint needIndex) {
-  return guarded<jdouble>(0.0, [&]() -> jdouble {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || !isNeed(kavra, needIndex)) return 0.0;
+  return onNetwork<jdouble>(handle, 0.0, [&](Kavra* kavra) -> jdouble {
+    if (!isNeed(kavra, needIndex)) return 0.0;
     return kavra->getNeed(needIndex);
   });
 }
@@ -182,9 +190,8 @@ JNIEXPORT jdouble JNICALL Java_kavra_Kavra_getNeed(JNIEnv* env, jobject self,
 JNIEXPORT void JNICALL Java_kavra_Kavra_setNeed(JNIEnv* env, jobject self,
                                                 jint handle, jint needIndex,
                                                 jdouble need) {
-  guarded([&] {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra != nullptr && isNeed(kavra, needIndex)) {
+  onNetwork(handle, [&](Kavra* kavra) {
+    if (isNeed(kavra, needIndex)) {
       kavra->setNeed(needIndex, need);
     }
   });
@@ -193,9 +200,8 @@ JNIEXPORT void JNICALL Java_kavra_Kavra_setNeed(JNIEnv* env, jobject self,
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FIID(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode, jint response, jdouble goalValue) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
+    if (!isGoalMode(kavra, sensorMode)) return -1;
     std::vector<Kavra::SENSOR> values;
     if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
     return kavra->addGoal(needIndex, values, sensorMode, response, goalValue);
@@ -205,9 +211,8 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FIID(
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FID(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode, jdouble goalValue) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
+    if (!isGoalMode(kavra, sensorMode)) return -1;
     std::vector<Kavra::SENSOR> values;
     if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
     return kavra->addGoal(needIndex, values, sensorMode, goalValue);
@@ -217,9 +222,8 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_addGoal__II_3FID(
 JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FII(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode, jint response) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
+    if (!isGoalMode(kavra, sensorMode)) return -1;
     std::vector<Kavra::SENSOR> values;
     if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
     // -1 asks for a goal whatever its response.
@@ -231,9 +235,8 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FII(
 JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FI(
     JNIEnv* env, jobject self, jint handle, jint needIndex,
     jfloatArray sensors, jint sensorMode) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || !isGoalMode(kavra, sensorMode)) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
+    if (!isGoalMode(kavra, sensorMode)) return -1;
     std::vector<Kavra::SENSOR> values;
     if (!copySensors(env, sensors, kavra->numSensors, values)) return -1;
     return kavra->findGoal(needIndex, values, sensorMode);
@@ -243,9 +246,7 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_findGoal__II_3FI(
 JNIEXPORT jint JNICALL Java_kavra_Kavra_getNumGoals(JNIEnv* env, jobject self,
                                                     jint handle,
                                                     jint needIndex) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
     return kavra->getNumGoals(needIndex);
   });
 }
@@ -255,9 +256,7 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_isGoalEnabled(JNIEnv* env,
                                                           jint handle,
                                                           jint needIndex,
                                                           jint goalIndex) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
     return kavra->isGoalEnabled(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
   });
 }
@@ -267,9 +266,7 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_enableGoal(JNIEnv* env,
                                                        jint handle,
                                                        jint needIndex,
                                                        jint goalIndex) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
     return kavra->enableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
   });
 }
@@ -279,9 +276,7 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_disableGoal(JNIEnv* env,
                                                         jint handle,
                                                         jint needIndex,
                                                         jint goalIndex) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
     return kavra->disableGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
   });
 }
@@ -291,9 +286,7 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_removeGoal(JNIEnv* env,
                                                        jint handle,
                                                        jint needIndex,
                                                        jint goalIndex) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
     return kavra->removeGoal(needIndex, goalIndex) ? JNI_TRUE : JNI_FALSE;
   });
 }
@@ -329,26 +322,23 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_save__ILkavra_NativeFileDescriptor_2
 JNIEXPORT void JNICALL Java_kavra_Kavra_clearWorkingMemory(JNIEnv* env,
                                                            jobject self,
                                                            jint handle) {
-  guarded([&] {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra != nullptr) kavra->clearWorkingMemory();
+  onNetwork(handle, [&](Kavra* kavra) {
+    kavra->clearWorkingMemory();
   });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_clearLongTermMemory(JNIEnv* env,
                                                             jobject self,
                                                             jint handle) {
-  guarded([&] {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra != nullptr) kavra->clearLongTermMemory();
+  onNetwork(handle, [&](Kavra* kavra) {
+    kavra->clearLongTermMemory();
   });
 }
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_clear(JNIEnv* env, jobject self,
                                               jint handle) {
-  guarded([&] {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra != nullptr) kavra->clear();
+  onNetwork(handle, [&](Kavra* kavra) {
+    kavra->clear();
   });
 }
 
@@ -356,9 +346,8 @@ JNIEXPORT jboolean JNICALL Java_kavra_Kavra_print_1jni(JNIEnv* env,
                                                        jobject self,
                                                        jint handle,
                                                        jstring fileName) {
-  return guarded<jboolean>(JNI_FALSE, [&]() -> jboolean {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || fileName == nullptr) return JNI_FALSE;
+  return onNetwork<jboolean>(handle, JNI_FALSE, [&](Kavra* kavra) -> jboolean {
+    if (fileName == nullptr) return JNI_FALSE;
     JavaChars name(env, fileName);
     if (name.chars() == nullptr) return JNI_FALSE;
     if (strcmp(name.chars(), "stdout") == 0) {
@@ -375,9 +364,7 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3Z(JNIEnv* env,
                                                             jobject self,
                                                             jint handle,
                                                             jbooleanArray mask) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
     std::vector<bool> flags;
     if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
     return kavra->addSensorMode(flags);
@@ -387,9 +374,7 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3Z(JNIEnv* env,
 JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3ZF(
     JNIEnv* env, jobject self, jint handle, jbooleanArray mask,
     jfloat resolution) {
-  return guarded<jint>(-1, [&]() -> jint {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return -1;
+  return onNetwork<jint>(handle, -1, [&](Kavra* kavra) -> jint {
     std::vector<bool> flags;
     if (!copyMask(env, mask, kavra->numSensors, flags)) return -1;
     return kavra->addSensorMode(flags, resolution);
@@ -399,9 +384,7 @@ JNIEXPORT jint JNICALL Java_kavra_Kavra_addSensorMode__I_3ZF(
 JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventInterval(
     JNIEnv* env, jobject self, jint handle, jint level, jint index,
     jint interval, jfloat weight) {
-  guarded([&] {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr) return;
+  onNetwork(handle, [&](Kavra* kavra) {
     // The interval is sign-extended; the row's weights are not renormalised.
     kavra->setEffectEventInterval(
         level, index, static_cast<uint64_t>(static_cast<int64_t>(interval)),
@@ -411,9 +394,8 @@ JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventInterval(
 
 JNIEXPORT void JNICALL Java_kavra_Kavra_setEffectEventIntervals(
     JNIEnv* env, jobject self, jint handle, jint level, jint count) {
-  guarded([&] {
-    Kavra* kavra = findNetwork(handle);
-    if (kavra == nullptr || level > kavra_jni::kMaxMediatorLevel ||
+  onNetwork(handle, [&](Kavra* kavra) {
+    if (level > kavra_jni::kMaxMediatorLevel ||
         !kavra_jni::intervalRowsFit(1, count)) {
       return;
     }
