@@ -373,35 +373,39 @@ size_t Kavra::DriveGraph::depthRecords() const {
 bool Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
   numNeeds_ = needs.size();
   const size_t numNeeds = static_cast<size_t>(numNeeds_);
+  const size_t count =
+      net.receptors.size() + net.motors.size() + net.mediators.size();
+  nodes_.assign(count, Node());
+  neurons_.resize(count);
+  goals_.resize(count * numNeeds);
+  // One walk over the network's lists; the steps are then added from the
+  // array of neurons.
   bool sized = true;
-  size_t count = 0;
   size_t steps = 0;  // at most: three parts or the sub-modes, and the parents
+  uint32_t index = 0;
   net.forEachNeuron([&](Neuron* n) {
-    if (n->goals.values.size() != numNeeds_) sized = false;
-    count++;
+    n->phaseSlot_ = index;
+    nodes_[index].type = static_cast<uint8_t>(n->type);
+    neurons_[index] = n;
+    const std::vector<double>& goals = n->goals.values.values;
+    if (goals.size() == numNeeds) {
+      std::copy(goals.begin(), goals.end(),
+                goals_.begin() + static_cast<ptrdiff_t>(index * numNeeds));
+    } else {
+      sized = false;
+    }
     steps += n->notifyList.size();
     steps += n->type == RECEPTOR
                  ? static_cast<Receptor*>(n)->subSensorModes.size()
                  : 3;
+    index++;
   });
   if (!sized) return false;
 
-  nodes_.assign(count, Node());
-  neurons_.resize(count);
-  goals_.resize(count * numNeeds);
   steps_.resize(steps);
-  uint32_t index = 0;
-  net.forEachNeuron([this, &index, numNeeds](Neuron* n) {
-    n->phaseSlot_ = index;
-    nodes_[index].type = static_cast<uint8_t>(n->type);
-    neurons_[index] = n;
-    std::copy(n->goals.values.values.begin(), n->goals.values.values.end(),
-              goals_.begin() + static_cast<ptrdiff_t>(index * numNeeds));
-    index++;
-  });
-  const double pass = 1.0 - net.DRIVE_ATTENUATION;
   added_ = 0;
-  net.forEachNeuron([this, pass](Neuron* n) { addSteps(n, pass); });
+  const double pass = 1.0 - net.DRIVE_ATTENUATION;
+  for (Neuron* n : neurons_) addSteps(n, pass);
   steps_.resize(added_);
   return true;
 }
@@ -464,11 +468,7 @@ void Kavra::DriveGraph::weighAsRecords(Neuron* n, double pass) {
 // added, for any other neuron.
 bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
   const std::vector<Notify*>& list = n->notifyList;
-  if (list.size() >= 65535 || !n->notifyRanked_ ||
-      static_cast<size_t>(n->notifyRanks_[0]) + n->notifyRanks_[1] +
-              n->notifyRanks_[2] != list.size()) {
-    return false;
-  }
+  if (!n->notifyRanksHold()) return false;
   Node& node = nodes_[n->phaseSlot_];
   double rest = 1.0;
   if (n->type == MEDIATOR) {

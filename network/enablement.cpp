@@ -47,9 +47,13 @@ void Kavra::enable() {
 
   // Effects before causes: an enabling made in this phase can be fired no
   // earlier than the next one.
+  // (A receptor's list does not change while the mediators fire, and a
+  // list in rank order holds its effect entries first, its cause entries
+  // last.)
   for (size_t i = 0; i < receptors.size(); i++) {
     Receptor* r = receptors[i];
-    for (size_t j = 0; j < r->notifyList.size(); j++) {
+    const size_t end = r->effectEntriesEnd();
+    for (size_t j = 0; j < end; j++) {
       Notify* n = r->notifyList[j];
       if (n->eventType == EFFECT_EVENT) {
         n->mediator->effectFiring(r->firingStrength);
@@ -59,7 +63,7 @@ void Kavra::enable() {
   for (size_t i = 0; i < receptors.size(); i++) {
     Receptor* r = receptors[i];
     if (r->firingStrength <= 0.0) continue;
-    for (size_t j = 0; j < r->notifyList.size(); j++) {
+    for (size_t j = r->causeEntriesBegin(); j < r->notifyList.size(); j++) {
       Notify* n = r->notifyList[j];
       if (n->eventType == CAUSE_EVENT) {
         n->mediator->causeFiring(r->firingStrength, eventClock);
@@ -153,7 +157,9 @@ void Kavra::Mediator::effectFiring(double strength) {
 }
 
 bool Kavra::Mediator::awaitedAsEffect() const {
-  for (const Notify* n : notifyList) {
+  const size_t end = effectEntriesEnd();
+  for (size_t i = 0; i < end; i++) {
+    const Notify* n = notifyList[i];
     if (n->eventType != EFFECT_EVENT) continue;
     const std::vector<Enabling*>& pe = n->mediator->effectEnablings.enablings;
     double sum = 0.0;
@@ -317,21 +323,24 @@ void Kavra::Mediator::updateEffectiveEnablement() {
   if (effectiveEnablementValid) return;
   effectiveEnablementValid = true;
   double w = 1.0;
-  for (size_t i = 0; i < notifyList.size(); i++) {
+  const size_t end = effectEntriesEnd();
+  for (size_t i = 0; i < end; i++) {
     Notify* n = notifyList[i];
     if (n->eventType != EFFECT_EVENT) continue;
     Mediator* p = n->mediator;
     p->updateEffectiveEnablement();
     w *= 1.0 - p->effectiveEnablement * p->effectiveEnablingWeight;
   }
-  double E = getEnablement();
+  double effectShare = effectEnablings.getValue();
+  double E = baseEnablement + responseEnablings.getValue() +
+             effectShare;  // getEnablement()
   double effective = 1.0 - (1.0 - E) * w;
   if (effective < 0.0) effective = 0.0;
   if (effective > 1.0) effective = 1.0;
   effectiveEnablement = effective;
   // An enablement of 0 (possible only with a zero floor and initial value)
   // has no enablings to weigh.
-  effectiveEnablingWeight = E > 0.0 ? effectEnablings.getValue() / E : 0.0;
+  effectiveEnablingWeight = E > 0.0 ? effectShare / E : 0.0;
 }
 
 #if KAVRA_EDITION != 50  // the binding's forced expiry

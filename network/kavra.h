@@ -252,10 +252,12 @@ class Kavra : public KavraState {
     bool alive = true;
   };
 
-  // The machine room: storage the phases reuse every cycle so that they do
-  // not allocate in the steady state, and the epochs and flags that say
-  // which memos of the records hold. None of it is network state: each
-  // network keeps its own when states are swapped.
+  // The machine room: the phases' working storage, and the flags that say
+  // which memos hold. The small vectors and the record pools are kept from
+  // cycle to cycle; the drive graph and the selection table and tree take
+  // their storage while their phase runs and give it back at its end. None
+  // of it is network state: each network keeps its own when states are
+  // swapped.
   struct Scratch {
     // Sensing: the masked sensors, the receptors found and made.
     std::vector<SENSOR> senseWork;
@@ -314,7 +316,7 @@ class Kavra : public KavraState {
   // The worst mediator of a prune, chosen as getWorstMediator(0) chooses,
   // and its place.
   Mediator* pruneWorst(std::list<Mediator*>::iterator* place);
-  // Recomputes the memos a deletion changed and sets entry `slot` in the
+  // Recomputes the memos deletions changed and sets their entries in the
   // tree of worst candidates.
   void refreshWorst();
   // Entry `slot` may be chosen as the worst mediator; notes a utility that

@@ -299,6 +299,23 @@ class KavraState {
     // Counts the ranks of the first n entries and whether they are in rank
     // order.
     void countNotifyRanks(size_t n);
+    // The counts of the ranks hold for the whole list, which is in rank
+    // order.
+    bool notifyRanksHold() const {
+      return notifyRanked_ &&
+             static_cast<size_t>(notifyRanks_[0]) + notifyRanks_[1] +
+                     notifyRanks_[2] == notifyList.size();
+    }
+    // The entries [0, effectEntriesEnd()) hold every effect entry of the
+    // list, the entries [causeEntriesBegin(), size) every cause entry.
+    size_t effectEntriesEnd() const {
+      return notifyRanksHold() ? notifyRanks_[0] : notifyList.size();
+    }
+    size_t causeEntriesBegin() const {
+      return notifyRanksHold()
+                 ? static_cast<size_t>(notifyRanks_[0]) + notifyRanks_[1]
+                 : 0;
+    }
 
     // Not network state: the neuron's place in the table of the phase that
     // runs (the drive phase's graph, or a selection of mediators).

@@ -594,12 +594,13 @@ void Kavra::unindex(Neuron* n) {
 
 void Kavra::startSelection() {
   std::vector<Selectable>& table = scratch_.selection;
-  table.clear();
+  table.assign(mediators.size(), Selectable());
+  uint32_t slot = 0;
   for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    (*it)->phaseSlot_ = static_cast<uint32_t>(table.size());
+       it != mediators.end(); ++it, ++slot) {
     Mediator* m = *it;
-    Selectable e;
+    m->phaseSlot_ = slot;
+    Selectable& e = table[slot];
     e.mediator = m;
     e.place = it;
     e.level = m->level;
@@ -609,7 +610,6 @@ void Kavra::startSelection() {
       e.utility = m->utility;
       e.memoised = true;
     }
-    table.push_back(e);
   }
 }
 
