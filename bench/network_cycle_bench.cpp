@@ -8,13 +8,17 @@
 // before a window run untimed, and a configuration's windows share one
 // network, so the 100k window continues the run of the 10k window.
 //
-// Times are CPU times of the process. Every window reports the mediator and receptor counts, the live heap of
-// the network, the peak resident size and the allocations per cycle. Once
-// the mediator count has reached MAX_MEDIATORS, later windows must keep the
-// time per cycle and the heap flat; a summary checks it at the end and the
-// program fails if a configuration grew.
+// Times are CPU times of the process. Every window reports the mediator and
+// receptor counts, the live heap of the network, the peak resident size and
+// the allocations per cycle. Once the mediator count has reached
+// MAX_MEDIATORS, later windows must keep the time per cycle and the heap
+// flat; a summary checks it at the end and the program fails if a
+// configuration grew.
 //
-//   network_cycle_bench [--windows=START,...] [benchmark flags]
+//   network_cycle_bench [--windows=START,...] [--configs=C,...]
+//                       [benchmark flags]
+//     configurations 0 grid11, 1 wide64/200, 2 wide64/1000 (the default
+//     set) and 3 wide64/5000;
 //   network_cycle_bench --run CONFIG CYCLES [FILE]
 //     runs one configuration without timing windows (for callgrind or perf),
 //     prints a digest of the responses, the counts and MD5 digests of the
@@ -153,9 +157,12 @@ void BM_NetworkCycle(benchmark::State& state) {
   state.counters["allocs/cycle"] = w.allocsPerCycle;
 }
 
-// Window starts: 1k, 10k and 100k, or those of a --windows=a,b,... flag.
-void registerWindows(const std::vector<long>& starts) {
-  for (int c = 0; c < kNumConfigs; c++) {
+// Window starts: 1k, 10k and 100k, or those of a --windows=a,b,... flag;
+// of the configurations given (by default all but wide64/5000, whose 100k
+// window takes hours).
+void registerWindows(const std::vector<long>& configs,
+                     const std::vector<long>& starts) {
+  for (long c : configs) {
     for (long s : starts) {
       benchmark::RegisterBenchmark("BM_NetworkCycle", BM_NetworkCycle)
           ->Args({c, s})
@@ -242,6 +249,32 @@ int runOnly(int config, long cycles, const char* file) {
   return 0;
 }
 
+// Takes a flag `name` with a comma-separated list of numbers (each at most
+// `max` when max > 0) out of the arguments, into `list`. False, with a
+// message, for a bad list; `list` is kept when the flag is not given.
+bool takeList(int* argc, char** argv, const char* name, long max,
+              std::vector<long>* list) {
+  size_t length = strlen(name);
+  for (int i = 1; i < *argc; i++) {
+    if (strncmp(argv[i], name, length) != 0) continue;
+    list->clear();
+    for (char* p = argv[i] + length; *p != '\0';) {
+      char* end;
+      long v = strtol(p, &end, 10);
+      if (end == p || v < 0 || (max > 0 && v > max)) {
+        fprintf(stderr, "bad %s list: %s\n", name, argv[i] + length);
+        return false;
+      }
+      list->push_back(v);
+      p = *end == ',' ? end + 1 : end;
+    }
+    for (int j = i; j + 1 < *argc; j++) argv[j] = argv[j + 1];
+    (*argc)--;
+    return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,24 +282,12 @@ int main(int argc, char** argv) {
     return runOnly(atoi(argv[2]), atol(argv[3]), argc >= 5 ? argv[4] : NULL);
   }
   std::vector<long> starts = {1000, 10000, 100000};
-  for (int i = 1; i < argc; i++) {
-    if (strncmp(argv[i], "--windows=", 10) != 0) continue;
-    starts.clear();
-    for (char* p = argv[i] + 10; *p != '\0';) {
-      char* end;
-      long v = strtol(p, &end, 10);
-      if (end == p || v < 0) {
-        fprintf(stderr, "bad --windows list: %s\n", argv[i] + 10);
-        return 2;
-      }
-      starts.push_back(v);
-      p = *end == ',' ? end + 1 : end;
-    }
-    for (int j = i; j + 1 < argc; j++) argv[j] = argv[j + 1];
-    argc--;
-    break;
+  std::vector<long> configs = {0, 1, 2};
+  if (!takeList(&argc, argv, "--windows=", 0, &starts) ||
+      !takeList(&argc, argv, "--configs=", kNumConfigs - 1, &configs)) {
+    return 2;
   }
-  registerWindows(starts);
+  registerWindows(configs, starts);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
