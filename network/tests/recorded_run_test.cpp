@@ -22,6 +22,8 @@ const Recorded kRecorded[] = {
      "ed04884230cfeffe9288629939dc4d00"},
     {1, 1200, 0xac2dede7ee737259ULL, "6efdf0d0dd3434f49bf72f142f2a637f",
      "5d4d3d46547c8d47b9b379cc1a543171"},
+    {2, 600, 0xdc30e3fe32dcad87ULL, "caa66207792fed64a9b3893d8d1d153e",
+     "a8723348f0a494904c6ebc88121f0d86"},
 };
 
 TEST(RecordedRunTest, RunsGiveTheRecordedResponsesFileAndDump) {

@@ -23,6 +23,8 @@ const Recorded kRecorded[] = {
      "8fecbfcbc89dcf9efc88c4c27a6b07ee"},
     {1, 1200, 0x93baea8398b6653eULL, "4be5eb72b00852db3cd6d8c2d7336c0d",
      "f95877bfc3170d4a4f0d0a75843d6746"},
+    {2, 600, 0x89b011a5747c4ceeULL, "4e948fc1ace61508bf3e8ec2a4c06182",
+     "e2cd7d6b9e5f3132f55fee7dfcf31341"},
 };
 
 TEST(RecordedRunTest, RunsGiveTheRecordedResponsesFileAndDump) {
