@@ -79,7 +79,7 @@ struct Header {
 };
 
 // Reads the 12 identifying bytes once more, checks them against `expected`,
-// and the 6 bytes of the picture specification after them.
+// and the 6 bytes of width, height, depth and descriptor after them.
 bool readHeader(Reader* in, const unsigned char* expected, Header* header,
                 const std::string& path) {
   unsigned char bytes[18];

@@ -164,7 +164,7 @@ TEST_F(TgaTest, FailuresLogTheirMessageAndLeaveNoPixels) {
       {"greyscale type 3", cat(header(0, 3, 1, 1, 8), {9}), {"Unrecognized TGA format -> " + p}},
       {"short header", {0, 0, 2, 0},
        {"Error reading header for file -> " + p, "Could not process file at -> " + p}},
-      {"no specification", Bytes(kTrueColor1x1.begin(), kTrueColor1x1.begin() + 15),
+      {"no size fields", Bytes(kTrueColor1x1.begin(), kTrueColor1x1.begin() + 15),
        {"Could not process file at -> " + p}},
       {"16 bits", cat(header(0, 2, 1, 1, 16), {1, 2}),
        {"The height or width is less than zero, or the TGA is not 24 bpp -> " + p}},
