@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "common/tests/written_by.h"
 #include "bench/sim_env.h"
 #include "network/kavra.h"
 
@@ -24,13 +25,9 @@ struct Learned {
 };
 
 std::string SaveToMemory(Kavra& net) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  if (!net.save(fp)) abort();
-  fclose(fp);
-  std::string bytes(buf, len);
-  free(buf);
+  bool ok = false;
+  std::string bytes = WrittenBy([&](FILE* fp) { ok = net.save(fp); });
+  if (!ok) abort();
   return bytes;
 }
 

@@ -13,6 +13,7 @@
 
 #include "bench/sim_env.h"
 #include "common/md5.h"
+#include "common/tests/written_by.h"
 
 namespace sim {
 
@@ -39,24 +40,11 @@ inline std::string md5Hex(const std::string& bytes) {
   return hex;
 }
 
-// Everything `write` puts into a memory stream.
-template <typename Write>
-std::string writtenBy(Write write) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  write(fp);
-  fclose(fp);
-  std::string bytes(buf, len);
-  free(buf);
-  return bytes;
-}
-
 inline ScenarioRecord recordOf(Scenario& run) {
   ScenarioRecord r;
   r.responses = run.digest();
-  r.saved = md5Hex(writtenBy([&run](FILE* fp) { run.net().save(fp); }));
-  r.dumped = md5Hex(writtenBy([&run](FILE* fp) { run.net().print(fp); }));
+  r.saved = md5Hex(WrittenBy([&run](FILE* fp) { run.net().save(fp); }));
+  r.dumped = md5Hex(WrittenBy([&run](FILE* fp) { run.net().print(fp); }));
   return r;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/written_by.h"
 #include "jni/parameter_table.h"
 #include "network/kavra.h"
 
@@ -144,16 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* out = open_memstream(&buf, &len);
-  kavra->save(out);
-  fclose(out);
-  FILE* back = fmemopen(buf, len, "rb");
+  std::string bytes = WrittenBy([&](FILE* out) { kavra->save(out); });
+  FILE* back = fmemopen(&bytes[0], bytes.size(), "rb");
   Kavra loaded;
   if (!loaded.load(back)) abort();
   fclose(back);
-  free(buf);
   delete kavra;
   return 0;
 }

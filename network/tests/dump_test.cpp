@@ -10,23 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "common/tests/temp_dir.h"
+#include "common/tests/written_by.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
 namespace {
-
-// What `print` writes into a memory stream.
-template <typename Print>
-std::string Capture(Print print) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  print(fp);
-  fclose(fp);
-  std::string text(buf, len);
-  free(buf);
-  return text;
-}
 
 const char kDefaultParameters[] =
     "<parameters>\n"
@@ -112,8 +100,8 @@ TEST(DumpTest, FreshNetworkPrintsEveryElement) {
       "<mediators>\n"
       "</mediators>\n"
       "</network>\n";
-  EXPECT_EQ(expected, Capture([&](FILE* fp) { net.print(fp); }));
-  EXPECT_EQ(kDefaultParameters, Capture([&](FILE* fp) { net.printParms(fp); }));
+  EXPECT_EQ(expected, WrittenBy([&](FILE* fp) { net.print(fp); }));
+  EXPECT_EQ(kDefaultParameters, WrittenBy([&](FILE* fp) { net.printParms(fp); }));
 }
 
 TEST(DumpTest, SensorModePrintsMaskAndLinksWithoutSeparators) {
@@ -124,7 +112,7 @@ TEST(DumpTest, SensorModePrintsMaskAndLinksWithoutSeparators) {
   mode->resolution = 0.25f;
   mode->subsets = {1, 2};
   net.sensorModes.push_back(mode);
-  std::string dump = Capture([&](FILE* fp) { net.print(fp); });
+  std::string dump = WrittenBy([&](FILE* fp) { net.print(fp); });
   EXPECT_NE(std::string::npos,
             dump.find("<sensorModes><mode>0</mode><mask>101</mask>"
                       "<resolution>0.250000</resolution><subsets>12</subsets>"
@@ -189,8 +177,8 @@ std::string Head(const std::string& pad, int id, int level) {
 }
 
 TEST_F(MediatorDumpTest, NeuronLines) {
-  EXPECT_EQ(kReceptor2, Capture([&](FILE* fp) { r0->print(fp); }));
-  EXPECT_EQ(kMotor1, Capture([&](FILE* fp) { net.motors[1]->print(fp); }));
+  EXPECT_EQ(kReceptor2, WrittenBy([&](FILE* fp) { r0->print(fp); }));
+  EXPECT_EQ(kMotor1, WrittenBy([&](FILE* fp) { net.motors[1]->print(fp); }));
 }
 
 TEST_F(MediatorDumpTest, FullModeNestsTheCauseOneLevelDeeper) {
@@ -202,7 +190,7 @@ TEST_F(MediatorDumpTest, FullModeNestsTheCauseOneLevelDeeper) {
   std::string expected = Head("", 5, 1) + "  <cause>\n" + m0Nested +
                          "  </cause>\n" + "  <effect>\n    " + kReceptor3 +
                          "\n  </effect>\n</mediator>\n";
-  EXPECT_EQ(expected, Capture([&](FILE* fp) { m1->print(fp); }));
+  EXPECT_EQ(expected, WrittenBy([&](FILE* fp) { m1->print(fp); }));
 }
 
 TEST_F(MediatorDumpTest, BriefModeNamesPartsByIdentifier) {
@@ -211,7 +199,7 @@ TEST_F(MediatorDumpTest, BriefModeNamesPartsByIdentifier) {
       "  <cause>\n    <mediator><id>4</id></mediator>\n  </cause>\n"
       "  <effect>\n    <receptor><id>3</id></receptor>\n  </effect>\n"
       "</mediator>\n";
-  EXPECT_EQ(expected, Capture([&](FILE* fp) { m1->printBrief(fp); }));
+  EXPECT_EQ(expected, WrittenBy([&](FILE* fp) { m1->printBrief(fp); }));
 
   std::string m0Brief =
       Head("", 4, 0) +
@@ -219,7 +207,7 @@ TEST_F(MediatorDumpTest, BriefModeNamesPartsByIdentifier) {
       "  <response>\n    <motor><id>1</id></motor>\n  </response>\n"
       "  <effect>\n    <receptor><id>3</id></receptor>\n  </effect>\n"
       "</mediator>\n";
-  std::string dump = Capture([&](FILE* fp) { net.printBrief(fp); });
+  std::string dump = WrittenBy([&](FILE* fp) { net.printBrief(fp); });
   EXPECT_NE(std::string::npos,
             dump.find("<receptors>\n" + std::string(kReceptor2) + "\n" +
                       kReceptor3 + "\n</receptors>\n"));

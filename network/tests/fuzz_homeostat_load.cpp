@@ -9,20 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/written_by.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
 namespace {
 
 std::string SaveBytes(Homeostat& h) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  h.save(fp);
-  fclose(fp);
-  std::string bytes(buf, len);
-  free(buf);
-  return bytes;
+  return WrittenBy([&](FILE* fp) { h.save(fp); });
 }
 
 // A net of 3 sensors, 4 responses and 2 needs with two modes and goals.

@@ -10,19 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/written_by.h"
 #include "network/kavra.h"
 
 namespace {
 
 std::string SaveBytes(Kavra& net) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  net.save(fp);
-  fclose(fp);
-  std::string bytes(buf, len);
-  free(buf);
-  return bytes;
+  return WrittenBy([&](FILE* fp) { net.save(fp); });
 }
 
 // Sensors of step t of a small repeating world.
@@ -97,11 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     net.cycle(Sensors(net.numSensors, t));
   }
   SaveBytes(net);
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* out = open_memstream(&buf, &len);
-  net.printBrief(out);
-  fclose(out);
-  free(buf);
+  WrittenBy([&](FILE* out) { net.printBrief(out); });
   return 0;
 }

@@ -26,18 +26,14 @@
 #include <gtest/gtest.h>
 
 #include "common/edition.h"
+#include "common/tests/written_by.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
 // The bytes `net.save` writes, and whether it reported success.
 inline bool SavedBytes(Kavra& net, std::string* bytes) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  bool ok = net.save(fp);
-  fclose(fp);
-  bytes->assign(buf, len);
-  free(buf);
+  bool ok = false;
+  *bytes = WrittenBy([&](FILE* fp) { ok = net.save(fp); });
   return ok;
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "common/tests/temp_dir.h"
+#include "common/tests/written_by.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 #include "network/tests/test_util.h"
@@ -26,13 +27,8 @@
 namespace {
 
 std::string SaveBytes(Kavra& net) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  bool ok = net.save(fp);
-  fclose(fp);
-  std::string bytes(buf, len);
-  free(buf);
+  bool ok = false;
+  std::string bytes = WrittenBy([&](FILE* fp) { ok = net.save(fp); });
   EXPECT_TRUE(ok);
   return bytes;
 }
@@ -48,14 +44,7 @@ bool LoadBytes(Kavra& net, const std::string& bytes) {
 }
 
 std::string Dump(Kavra& net) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  net.printBrief(fp);
-  fclose(fp);
-  std::string text(buf, len);
-  free(buf);
-  return text;
+  return WrittenBy([&](FILE* fp) { net.printBrief(fp); });
 }
 
 std::string ReadFile(const std::string& path) {

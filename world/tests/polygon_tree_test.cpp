@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "common/tests/written_by.h"
+
 namespace {
 
 Bounds box(float x0, float z0, float x1, float z1) {
@@ -209,13 +211,7 @@ TEST(PolygonTree, Prints) {
   PolygonTree tree(box(0, 0, 1, 1));
   std::unique_ptr<Polygon> p = square(0, 0, 1, 1, 2);
   ASSERT_TRUE(tree.insert(p));
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* out = open_memstream(&buf, &len);
-  tree.print(out);
-  fclose(out);
-  const std::string text(buf, len);
-  free(buf);
+  const std::string text = WrittenBy([&](FILE* out) { tree.print(out); });
   EXPECT_EQ(text,
             "Polygons in tree:\n"
             "Polygons in node at depth=0, bounds: xmin=0.000000,xmax=1.000000,"

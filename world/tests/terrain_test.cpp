@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/written_by.h"
 #include "world/jozz_state.h"
 #include "world/tests/terrain_shapes.h"
 
@@ -23,14 +24,7 @@ std::unique_ptr<Terrain> worldTerrain(kavra_ulong seed, int dim, int extraRamps 
 }
 
 std::string mapOf(const Terrain& t) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* out = open_memstream(&buf, &len);
-  t.printMap(out);
-  fclose(out);
-  std::string text(buf, len);
-  free(buf);
-  return text;
+  return WrittenBy([&](FILE* out) { t.printMap(out); });
 }
 
 float heightAt(const Terrain& t, float x, float z, Vector3* normal = nullptr) {

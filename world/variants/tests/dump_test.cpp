@@ -7,19 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tests/written_by.h"
 #include "network/kavra.h"
 
 namespace {
 
 std::string Dump(Kavra& net) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  net.print(fp);
-  fclose(fp);
-  std::string text(buf, len);
-  free(buf);
-  return text;
+  return WrittenBy([&](FILE* fp) { net.print(fp); });
 }
 
 TEST(Dump50Test, FreshNetwork) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tests/written_by.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 #include "network/tests/test_util.h"
@@ -16,13 +17,8 @@
 namespace {
 
 std::string SaveText(Kavra& net) {
-  char* buf = NULL;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  bool ok = net.save(fp);
-  fclose(fp);
-  std::string text(buf, len);
-  free(buf);
+  bool ok = false;
+  std::string text = WrittenBy([&](FILE* fp) { ok = net.save(fp); });
   EXPECT_TRUE(ok);
   return text;
 }
