@@ -207,16 +207,20 @@ bool Kavra::Mediator::goalValueSubsumed() {
 // ---- Network. ----
 
 void Kavra::drive() {
+  ValueSet& needs = driveNeeds();
+  if (!scratch_.driveGraph) scratch_.driveGraph.reset(new DriveGraph);
+  if (!scratch_.driveGraph->run(*this, needs)) driveByRecords(needs);
+}
+
+void Kavra::driveByRecords() { driveByRecords(driveNeeds()); }
+
+ValueSet& Kavra::driveNeeds() {
   ValueSet& needs = scratch_.driveNeeds;
   needs.alloc(numNeeds);
   for (int i = 0; i < numNeeds && i < (int)homeostats.size(); i++) {
     needs.values[i] = homeostats[i]->need;
   }
-  if (!scratch_.driveGraph) scratch_.driveGraph.reset(new DriveGraph);
-  if (!scratch_.driveGraph->run(*this, needs)) {
-    driveByRecords(needs);
-    finalizeMotives();
-  }
+  return needs;
 }
 
 size_t Kavra::driveWorkRecords() const {
@@ -241,6 +245,7 @@ void Kavra::driveByRecords(ValueSet& needs) {
     seed->drive(root);
     setMotives();
   });
+  finalizeMotives();
 }
 
 void Kavra::clearMotiveWork() {

@@ -216,6 +216,10 @@ class Kavra : public KavraState {
   // The phase; the records are driven neuron by neuron (the operations of
   // the neurons) where the drive graph does not take the network.
   void drive();
+  // The phase on the records alone, seed by seed, every neuron cleared and
+  // folded for every seed: the same motives as the drive graph's, which
+  // the tests check against it.
+  void driveByRecords();
   void clearMotiveWork();
   void setMotives();
   void finalizeMotives();
@@ -298,8 +302,8 @@ class Kavra : public KavraState {
   Scratch scratch_;
 
   void clearVars();
-  // The drive phase on the records, seed by seed, every neuron cleared and
-  // folded for every seed.
+  // The needs the drive phase starts from, in its scratch.
+  ValueSet& driveNeeds();
   void driveByRecords(ValueSet& needs);
   // Mode 0 with every sensor and the default resolution.
   void addDefaultSensorMode();

@@ -1,24 +1,13 @@
-// Fixed runs of two benchmark configurations in the world program's edition
-// must give the responses, the text network file and the dump recorded from
-// an earlier build: a change that makes the network faster or tidier must
-// not make it behave otherwise.
-// (Record a run with bench/scenario_record.h when behaviour is meant to
-// change.)
-#include <gtest/gtest.h>
-
-#include "bench/scenario_record.h"
+// Fixed runs of the benchmark configurations in the world program's
+// edition: the responses, the text network file and the dump recorded from
+// an earlier build, and the drive graph against the records' drive.
+#include "network/tests/scenario_checks.h"
 
 namespace {
 
-struct Recorded {
-  int config;
-  long cycles;
-  uint64_t responses;
-  const char* saved;
-  const char* dumped;
-};
+using scenario_checks::RecordedRun;
 
-const Recorded kRecorded[] = {
+const RecordedRun kRecorded[] = {
     {0, 3000, 0xd3309501a0d71e23ULL, "929b81b97c05a9ddacf3082956287cb2",
      "8fecbfcbc89dcf9efc88c4c27a6b07ee"},
     {1, 1200, 0x93baea8398b6653eULL, "4be5eb72b00852db3cd6d8c2d7336c0d",
@@ -28,13 +17,13 @@ const Recorded kRecorded[] = {
 };
 
 TEST(RecordedRunTest, RunsGiveTheRecordedResponsesFileAndDump) {
-  for (const Recorded& r : kRecorded) {
-    sim::ScenarioRecord got = sim::recordRun(r.config, r.cycles);
-    SCOPED_TRACE(sim::Scenario::config(r.config).name);
-    EXPECT_EQ(r.responses, got.responses);
-    EXPECT_EQ(r.saved, got.saved);
-    EXPECT_EQ(r.dumped, got.dumped);
-  }
+  scenario_checks::ExpectRecordedRuns(kRecorded);
+}
+
+TEST(RecordedRunTest, TheDriveGraphGivesTheRecordsMotives) {
+  scenario_checks::ExpectDrivesAgree(0, 2000, 250);
+  scenario_checks::ExpectDrivesAgree(1, 800, 100);
+  scenario_checks::ExpectDrivesAgree(2, 600, 100);
 }
 
 }  // namespace
