@@ -97,19 +97,12 @@ void Kavra::Neuron::drive(MotiveAccum accum) {
   if (type == MOTOR) return;
 
   double pass = 1.0 - kavra->DRIVE_ATTENUATION;
-  MotiveAccum next;
   if (type == MEDIATOR) {
     Mediator* m = static_cast<Mediator*>(this);
     Neuron* parts[3] = {m->cause, m->response, m->effect};
-    for (Neuron* part : parts) {
-      if (part == NULL) continue;
-      double w = driveWeights.get(part);
-      if (w > kNegligible) {
-        next.derive(accum, w * pass);
-        part->drive(next);
-      }
-    }
+    driveParts(parts, 3, accum, pass);
   } else {
+    MotiveAccum next;
     for (Receptor* sub : static_cast<Receptor*>(this)->subSensorModes) {
       next.derive(accum, 1.0);
       sub->drive(next);
@@ -127,6 +120,19 @@ bool Kavra::Neuron::acceptRecord(MotiveAccum& accum) {
   motiveWorkValid = true;
   motiveWork->takeDelta(accum);
   return true;
+}
+
+void Kavra::Neuron::driveParts(Neuron* const* parts, int count,
+                               MotiveAccum& accum, double pass) {
+  MotiveAccum next;
+  for (int i = 0; i < count; i++) {
+    if (parts[i] == NULL) continue;
+    double w = driveWeights.get(parts[i]);
+    if (w > kNegligible) {
+      next.derive(accum, w * pass);
+      parts[i]->drive(next);
+    }
+  }
 }
 
 void Kavra::Neuron::driveParents(MotiveAccum& accum, double pass) {
@@ -158,16 +164,8 @@ void Kavra::Neuron::finalizeMotive() {
 void Kavra::Mediator::driveCause(MotiveAccum accum) {
   if (!acceptRecord(accum)) return;
   double pass = 1.0 - kavra->DRIVE_ATTENUATION;
-  MotiveAccum next;
   Neuron* parts[2] = {cause, response};
-  for (Neuron* part : parts) {
-    if (part == NULL) continue;
-    double w = driveWeights.get(part);
-    if (w > kNegligible) {
-      next.derive(accum, w * pass);
-      part->drive(next);
-    }
-  }
+  driveParts(parts, 2, accum, pass);
   driveParents(accum, pass);
 }
 

@@ -284,6 +284,10 @@ class KavraState {
     // The acceptance test of a record arriving at this neuron; takes its
     // delta when it passes.
     bool acceptRecord(MotiveAccum& accum);
+    // Drives each of `count` parts (null ones skipped) whose drive weight
+    // is above negligible.
+    void driveParts(Neuron* const* parts, int count, MotiveAccum& accum,
+                    double pass);
     // Drives the mediators this neuron notifies, from their effect side.
     void driveParents(MotiveAccum& accum, double pass);
 
