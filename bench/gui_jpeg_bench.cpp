@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "benchmark/benchmark.h"
 #include "bench/ratio_reporter.h"
+#include "benchmark/benchmark.h"
 #include "gui/image.h"
 #include "gui/logger.h"
 #include "gui/tests/image_tools.h"

@@ -40,8 +40,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/scenario_record.h"
 #include "bench/counting_new.h"
+#include "bench/scenario_record.h"
 #include "bench/sim_env.h"
 #include "network/kavra.h"
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "common/tests/written_by.h"
 #include "bench/sim_env.h"
+#include "common/tests/written_by.h"
 #include "network/kavra.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "world/world_setup.h"
-#include "world/world_step.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "common/random.h"
-#include "world/forced_search.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/terrain.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/simulation/forced_search.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
+#include "world/terrain/terrain.h"
 
 namespace {
 

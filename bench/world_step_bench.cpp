@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "network/kavra.h"
-#include "world/jozz.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
+#include "world/objects/jozz.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "benchmark/benchmark.h"
-#include "world/terrain.h"
-#include "world/tmaze_terrain.h"
+#include "world/terrain/terrain.h"
+#include "world/terrain/tmaze_terrain.h"
 
 static void BM_BlockTerrain(benchmark::State& state) {
   const int dim = static_cast<int>(state.range(0));

@@ -21,10 +21,10 @@
 #include "gui/media_paths.h"
 #include "world/gl/pane_drawer.h"
 #include "world/gl/world_views.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 #include "world/window/tests/null_host.h"
 #include "world/window/world_window.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <GL/gl.h>
 
 #include "world/gl/block.h"
-#include "world/mushroom.h"
-#include "world/object.h"
-#include "world/pool.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/object.h"
+#include "world/objects/pool.h"
 
 namespace {
 

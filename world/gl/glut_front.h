@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "world/world.h"
+#include "world/simulation/world.h"
 
 int runWorldWindow(World& world, const char* programName,
                    const std::vector<std::string>& windowArgs);

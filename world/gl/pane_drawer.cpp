@@ -4,7 +4,7 @@
 #include <GL/glu.h>
 
 #include "world/gl/text_2d.h"
-#include "world/jozz.h"
+#include "world/objects/jozz.h"
 #include "world/window/selection.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "world/terrain.h"
+#include "world/terrain/terrain.h"
 
 class TerrainView {
  public:

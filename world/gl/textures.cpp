@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "world/bmp_image.h"
+#include "world/images/bmp_image.h"
 
 bool loadBmpTexture(const char* path, unsigned ids[], int index) {
   BmpImage image;

@@ -4,7 +4,7 @@
 #ifndef KAVRA_WORLD_GL_TEXTURES_H_
 #define KAVRA_WORLD_GL_TEXTURES_H_
 
-#include "world/tga_image.h"
+#include "world/images/tga_image.h"
 
 // Reads the picture (any size) and puts a new texture name into
 // ids[index], with the whole mipmap chain, linear-mipmap-nearest

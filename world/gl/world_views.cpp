@@ -2,10 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "world/camera.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/pool.h"
+#include "world/geometry/camera.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/pool.h"
 
 WorldViews::WorldViews(const World& world) : world_(world), terrain_(*world.terrain) {
   for (const Jozz* jozz : world.jozzes) jozzes_.emplace_back(new JozzBody(jozz->colour));

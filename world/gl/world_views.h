@@ -15,7 +15,7 @@
 
 #include "world/gl/bodies.h"
 #include "world/gl/terrain_view.h"
-#include "world/world.h"
+#include "world/simulation/world.h"
 
 class Camera;
 

@@ -4,7 +4,7 @@
 #ifndef KAVRA_WORLD_TESTS_BATCH_OPTIONS_H_
 #define KAVRA_WORLD_TESTS_BATCH_OPTIONS_H_
 
-#include "world/options.h"
+#include "world/program/options.h"
 
 inline WorldOptions batchOptions(int jozzes, int mushrooms, int pools, kavra_ulong seed) {
   WorldOptions o;

@@ -1,4 +1,4 @@
-#include "world/bmp_image.h"
+#include "world/images/bmp_image.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

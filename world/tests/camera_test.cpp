@@ -1,5 +1,5 @@
 // The camera's matrices, clip planes and orientation, computed without GL.
-#include "world/camera.h"
+#include "world/geometry/camera.h"
 
 #include <gtest/gtest.h>
 #include <math.h>

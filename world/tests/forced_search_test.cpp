@@ -1,6 +1,6 @@
 // The forced-response search: the paths it finds, the order it expands
 // nodes in, and the world it leaves behind.
-#include "world/forced_search.h"
+#include "world/simulation/forced_search.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "common/tests/temp_dir.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/pool.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/pool.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
+#include "world/terrain/tmaze_terrain.h"
 #include "world/tests/batch_options.h"
 #include "world/tests/run_program.h"
 #include "world/tests/step_world.h"
-#include "world/tmaze_terrain.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
 
 namespace {
 

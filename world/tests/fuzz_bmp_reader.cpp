@@ -4,7 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "world/bmp_image.h"
+#include "world/images/bmp_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

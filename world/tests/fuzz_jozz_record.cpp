@@ -5,8 +5,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "world/jozz.h"
-#include "world/mushroom.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Terrain terrain(1, 5, 5, 0, 0, 0, 0, 0, 0.05f);

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "world/jozz.h"
+#include "world/objects/jozz.h"
+#include "world/simulation/world_setup.h"
 #include "world/tests/batch_options.h"
-#include "world/world_setup.h"
 
 namespace {
 

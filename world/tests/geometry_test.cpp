@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
-#include "world/matrix4.h"
-#include "world/vector3.h"
+#include "world/geometry/matrix4.h"
+#include "world/geometry/vector3.h"
 
 namespace {
 

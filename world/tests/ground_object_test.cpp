@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/tests/temp_dir.h"
-#include "world/mushroom.h"
-#include "world/pool.h"
-#include "world/tests/terrain_shapes.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/pool.h"
 #include "world/tests/record_text.h"
+#include "world/tests/terrain_shapes.h"
 #include "world/tests/value_text.h"
 
 namespace {

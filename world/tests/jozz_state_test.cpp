@@ -1,4 +1,4 @@
-#include "world/jozz_state.h"
+#include "world/objects/jozz_state.h"
 
 #include <gtest/gtest.h>
 

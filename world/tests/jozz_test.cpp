@@ -1,6 +1,6 @@
 // The creature: brain set-up, senses, placement, moving on the terrain and
 // its record.
-#include "world/jozz.h"
+#include "world/objects/jozz.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "network/homeostat.h"
-#include "world/tests/terrain_shapes.h"
 #include "world/tests/record_text.h"
+#include "world/tests/terrain_shapes.h"
 #include "world/tests/value_text.h"
 #include "world/variants/tests/common/temp_text.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/options.h"
+#include "world/program/options.h"
 #include "world/tests/run_program.h"
 #include "world/tests/value_text.h"
 

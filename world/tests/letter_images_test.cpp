@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/bmp_image.h"
+#include "world/images/bmp_image.h"
 #include "world/tests/run_program.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "world/options.h"
+#include "world/program/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Bounds, polygons and the quadtree that answers height queries.
-#include "world/polygon_tree.h"
+#include "world/geometry/polygon_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Pose: axes, turning, transforms and the 13-line record.
-#include "world/pose.h"
+#include "world/geometry/pose.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/tests/temp_dir.h"
-#include "world/object.h"
+#include "world/objects/object.h"
 #include "world/tests/record_text.h"
 #include "world/tests/value_text.h"
 

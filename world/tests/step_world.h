@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "common/random.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/pool.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/pool.h"
+#include "world/simulation/world.h"
+#include "world/simulation/world_step.h"
 #include "world/tests/terrain_shapes.h"
-#include "world/world.h"
-#include "world/world_step.h"
 
 class StepWorld {
  public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/terrain.h"
+#include "world/terrain/terrain.h"
 
 const float kTestBlock = 0.05f;
 

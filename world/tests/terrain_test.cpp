@@ -1,5 +1,5 @@
 // Block terrain: generation, ramps, heights through the polygon tree.
-#include "world/terrain.h"
+#include "world/terrain/terrain.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/tests/written_by.h"
-#include "world/jozz_state.h"
+#include "world/objects/jozz_state.h"
 #include "world/tests/terrain_shapes.h"
 
 namespace {

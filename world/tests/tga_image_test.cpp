@@ -1,4 +1,4 @@
-#include "world/tga_image.h"
+#include "world/images/tga_image.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

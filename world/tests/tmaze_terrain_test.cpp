@@ -1,5 +1,5 @@
 // T-maze terrain: the corridor, its walls and its letters.
-#include "world/tmaze_terrain.h"
+#include "world/terrain/tmaze_terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/jozz_state.h"
+#include "world/objects/jozz_state.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "common/tests/temp_dir.h"
 #include "network/kavra.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/options.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/program/options.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 #include "world/tests/batch_options.h"
 #include "world/tests/run_program.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
 
 namespace {
 

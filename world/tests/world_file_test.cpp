@@ -1,5 +1,5 @@
 // The head and tail of the world file.
-#include "world/world_file.h"
+#include "world/simulation/world_file.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "world/jozz.h"
-#include "world/mushroom.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 #include "world/tests/batch_options.h"
 #include "world/tests/run_program.h"
 #include "world/tests/value_text.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
 
 namespace {
 

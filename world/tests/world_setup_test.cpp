@@ -1,6 +1,6 @@
 // Building a world from its seeds: where the placement draws put every
 // creature and object.
-#include "world/world_setup.h"
+#include "world/simulation/world_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "common/random.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/pool.h"
-#include "world/terrain.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/pool.h"
+#include "world/terrain/terrain.h"
+#include "world/terrain/tmaze_terrain.h"
 #include "world/tests/batch_options.h"
-#include "world/tmaze_terrain.h"
 
 namespace {
 

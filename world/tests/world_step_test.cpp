@@ -1,6 +1,6 @@
 // Sensing, moving, eating and drinking on small hand-made terrains, and the
 // step's trial bookkeeping.
-#include "world/world_step.h"
+#include "world/simulation/world_step.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/pool.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/pool.h"
+#include "world/simulation/world_setup.h"
 #include "world/tests/batch_options.h"
 #include "world/tests/step_world.h"
-#include "world/world_setup.h"
 
 namespace {
 

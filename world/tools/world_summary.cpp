@@ -9,10 +9,10 @@
 #include <string>
 
 #include "network/kavra.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

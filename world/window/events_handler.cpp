@@ -1,9 +1,9 @@
 #include "world/window/events_handler.h"
 
 #include "gui/gui_check_box.h"
+#include "world/simulation/world_step.h"
 #include "world/window/selection.h"
 #include "world/window/world_window.h"
-#include "world/world_step.h"
 
 void EventsHandler::handleGUIEvent(GUIEvent& event) {
   GUIRectangle* source = event.getEventSource();

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "world/jozz.h"
+#include "world/objects/jozz.h"
 #include "world/window/selection.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "world/world.h"
+#include "world/simulation/world.h"
 
 struct TextLine {
   int x;

@@ -1,6 +1,6 @@
 #include "world/window/panes.h"
 
-#include "world/world.h"
+#include "world/simulation/world.h"
 
 void PaneRect::set(int x_, int y_, int width_, int height_) {
   x = x_;

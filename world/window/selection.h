@@ -3,7 +3,7 @@
 #ifndef KAVRA_WORLD_WINDOW_SELECTION_H_
 #define KAVRA_WORLD_WINDOW_SELECTION_H_
 
-#include "world/world.h"
+#include "world/simulation/world.h"
 
 // World::selectedJozz when it names a creature with a state, else -1.
 inline int selectedIndex(const World& w) {

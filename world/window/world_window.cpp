@@ -1,9 +1,9 @@
 #include "world/window/world_window.h"
 
-#include "world/jozz.h"
+#include "world/objects/jozz.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 #include "world/window/selection.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
 
 const char* const WorldWindow::kSaveFile = "jozz.world";
 

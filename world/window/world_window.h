@@ -22,12 +22,12 @@
 
 #include <string>
 
-#include "world/camera.h"
-#include "world/frame_rate.h"
+#include "world/geometry/camera.h"
+#include "world/simulation/world.h"
 #include "world/window/control_panel.h"
 #include "world/window/events_handler.h"
+#include "world/window/frame_rate.h"
 #include "world/window/panes.h"
-#include "world/world.h"
 
 class WindowHost {
  public:

@@ -15,12 +15,12 @@
 #include "gui/gl/tests/gl_test_support.h"
 #include "world/gl/pane_drawer.h"
 #include "world/gl/world_views.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
-#include "world/pool.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/objects/pool.h"
+#include "world/simulation/world_setup.h"
 #include "world/tests/terrain_shapes.h"
 #include "world/window/tests/null_host.h"
-#include "world/world_setup.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include "gui/gui_font.h"
 #include "gui/gui_frame.h"
 #include "gui/media_paths.h"
-#include "gui/textures_manager.h"
 #include "gui/tests/fake_gpu_textures.h"
+#include "gui/textures_manager.h"
 #include "world/gl/tests/window_driver.h"
-#include "world/jozz.h"
-#include "world/options.h"
+#include "world/objects/jozz.h"
+#include "world/program/options.h"
+#include "world/simulation/world_setup.h"
+#include "world/simulation/world_step.h"
 #include "world/tests/value_text.h"
 #include "world/window/tests/null_host.h"
 #include "world/window/world_window.h"
-#include "world/world_setup.h"
-#include "world/world_step.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "gui/gui_button.h"
 #include "gui/gui_check_box.h"
-#include "world/jozz.h"
-#include "world/mushroom.h"
+#include "world/objects/jozz.h"
+#include "world/objects/mushroom.h"
+#include "world/simulation/world_step.h"
 #include "world/window/tests/window_test_support.h"
-#include "world/world_step.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/random.h"
-#include "world/jozz.h"
+#include "world/objects/jozz.h"
 #include "world/tests/terrain_shapes.h"
 
 namespace {

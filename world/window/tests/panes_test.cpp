@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "world/world.h"
+#include "world/simulation/world.h"
 
 namespace {
 

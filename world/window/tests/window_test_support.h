@@ -14,9 +14,9 @@
 #include "gui/media_paths.h"
 #include "gui/tests/fake_gpu_textures.h"
 #include "gui/textures_manager.h"
+#include "world/simulation/world_setup.h"
 #include "world/variants/tests/common/temp_text.h"
 #include "world/window/world_window.h"
-#include "world/world_setup.h"
 
 namespace windowtest {
 

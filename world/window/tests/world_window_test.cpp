@@ -9,11 +9,11 @@
 
 #include "common/tests/temp_dir.h"
 #include "gui/gui_check_box.h"
-#include "world/jozz.h"
+#include "world/objects/jozz.h"
+#include "world/simulation/world_step.h"
 #include "world/tests/run_program.h"
 #include "world/tests/value_text.h"
 #include "world/window/tests/window_test_support.h"
-#include "world/world_step.h"
 
 namespace {
 

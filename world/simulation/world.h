@@ -1,0 +1,82 @@
+// World: the program-wide state of jozz_world.
+//
+// One record holds the options (WorldOptions) and everything the world is
+// made of: the generator, the terrain, the creatures with their states, the
+// mushrooms and pools, the window's settings that the world file keeps, the
+// cycle counter and the training bookkeeping. The record owns the generator,
+// the terrain and every object in its lists; shutdownWorld deletes them.
+// The program has one World; tests make their own.
+#ifndef KAVRA_WORLD_SIMULATION_WORLD_H_
+#define KAVRA_WORLD_SIMULATION_WORLD_H_
+
+#include <vector>
+
+#include "world/objects/jozz_state.h"
+#include "world/simulation/world_options.h"
+
+class Jozz;
+class Mushroom;
+class Pool;
+class Random;
+class Terrain;
+class TmazeTerrain;
+
+// What the window shows and who drives the creatures.
+enum RunState {
+  MANUAL = 0,  // the selected creature is driven by keys
+  RUN = 1,     // every brain chooses
+  HELP = 2,    // help panes shown, no step taken
+};
+enum PaneMode {
+  JOZZ_PANE = 0,     // the selected creature's view only
+  TERRAIN_PANE = 1,  // the terrain view only
+  BOTH_PANES = 2,
+};
+
+// No response chosen (a pending key, a brain left to choose).
+const int kNoResponse = -100;
+
+const float kBlockSize = 0.05f;
+
+struct World : WorldOptions {
+  Random* random = nullptr;          // program-wide generator, owned
+  Terrain* terrain = nullptr;        // owned; the T-maze object when there is one
+  TmazeTerrain* tmaze = nullptr;     // the same object as terrain on a T-maze
+  std::vector<Jozz*> jozzes;         // owned; index = creature number
+  std::vector<JozzState> states;     // one per creature
+  std::vector<Mushroom*> mushrooms;  // owned
+  std::vector<Pool*> pools;          // owned
+  std::vector<int> forcedPath;       // responses forced during training
+
+  int windowWidth = 850;
+  int windowHeight = 690;
+  int bandHeight = 86;  // windowHeight / 8
+  int paneMode = BOTH_PANES;
+  float cameraPosition[3] = {0.0f, 0.0f, 0.0f};
+  int runState = RUN;
+  bool runFlag = true;  // brains choose; false while driven by keys
+  bool wireframe = false;
+  int selectedJozz = -1;
+  int pendingResponse = kNoResponse;
+  int cycle = 0;
+
+  // Training bookkeeping.
+  int trial = 0;
+  int trialEndCountdown = -1;
+  int restartTrial = -1;
+  int pathIndex = -1;  // -1 not searched yet, -2 no path found
+  bool stepRequested = false;
+  bool trainingPauseDone = false;
+
+  // The frame-rate governor's speed factor, by which animated moves are
+  // scaled; the window keeps it current. 0 stands still.
+  float speedFactor = 0.0f;
+
+  World() = default;
+  explicit World(const WorldOptions& options) : WorldOptions(options) {}
+  ~World();  // destroyWorld
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+};
+
+#endif  // KAVRA_WORLD_SIMULATION_WORLD_H_

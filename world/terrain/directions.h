@@ -1,0 +1,28 @@
+// The direction codes that terrain ramps and creature headings share, and
+// the cell one step in a direction. Cell (i, j) covers x from i times the
+// block size and z from j times the block size.
+#ifndef KAVRA_WORLD_TERRAIN_DIRECTIONS_H_
+#define KAVRA_WORLD_TERRAIN_DIRECTIONS_H_
+
+// Creature headings and terrain ramp directions: 0 toward -z, 1 toward +x,
+// 2 toward +z, 3 toward -x.
+enum Heading {
+  HEADING_MINUS_Z = 0,
+  HEADING_PLUS_X = 1,
+  HEADING_PLUS_Z = 2,
+  HEADING_MINUS_X = 3,
+};
+
+inline int rightOf(int heading) { return (heading + 1) % 4; }
+inline int leftOf(int heading) { return (heading + 3) % 4; }
+inline int behind(int heading) { return (heading + 2) % 4; }
+
+// The cell one step in direction d (0..3) from (x, z).
+inline void cellInDirection(int d, int x, int z, int& nx, int& nz) {
+  static const int kStepX[4] = {0, 1, 0, -1};
+  static const int kStepZ[4] = {-1, 0, 1, 0};
+  nx = x + kStepX[d];
+  nz = z + kStepZ[d];
+}
+
+#endif  // KAVRA_WORLD_TERRAIN_DIRECTIONS_H_
