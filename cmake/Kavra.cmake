@@ -64,7 +64,6 @@ endfunction()
 # One libFuzzer executable per fuzz_*.cpp file in DIR; built only with KAVRA_FUZZ.
 # Files in DIR/fuzz_seeds/<fuzz_name>/ are copied to fuzz-seeds/<executable>/
 # in the build folder, where scripts/fuzz.sh starts that target's corpus from.
-set_property(GLOBAL PROPERTY KAVRA_FUZZ_TARGETS "")
 function(kavra_fuzzers dir)
   cmake_parse_arguments(ARG "" "PREFIX" "LIBS" ${ARGN})
   if(NOT KAVRA_FUZZ)
@@ -81,6 +80,5 @@ function(kavra_fuzzers dir)
       file(GLOB seeds CONFIGURE_DEPENDS ${dir}/fuzz_seeds/${base}/*)
       file(COPY ${seeds} DESTINATION ${PROJECT_BINARY_DIR}/fuzz-seeds/${exe})
     endif()
-    set_property(GLOBAL APPEND PROPERTY KAVRA_FUZZ_TARGETS ${exe})
   endforeach()
 endfunction()
