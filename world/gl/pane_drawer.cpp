@@ -94,7 +94,7 @@ void PaneDrawer::drawTerrainPane() {
   if (picking) beginPick();
   glPushMatrix();
   glRotatef(20, 1, 0, 1);
-  views_.drawObjects(-1);
+  views_.drawObjects(kNoIndex);
   if (picking) {
     endPick();
   } else {

@@ -26,7 +26,7 @@ class WorldViews {
   // Loads the terrain's textures; see TerrainView::loadTextures.
   bool loadTextures(std::string* error) { return terrain_.loadTextures(error); }
 
-  // Everything but creature `skip` (-1: none).
+  // Everything but creature `skip` (kNoIndex: none).
   void drawObjects(int skip) const;
   // The translucent sphere around creature i.
   void highlight(int i) const;

@@ -247,7 +247,7 @@ void Jozz::reset() {
     setNeed(THIRST, initThirst);
   }
   gotFood = gotWater = false;
-  foodCycle = waterCycle = -1;
+  foodCycle = waterCycle = kNoIndex;
   backToStart();
 }
 

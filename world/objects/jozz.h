@@ -42,10 +42,10 @@ class Jozz : public WorldObject {
   static const int kNumSensors = 11;
   static const int kNumResponses = 6;
   static const int kNumNeeds = 2;
-  // Sensor codes of what lies ahead: objects are sent as their code plus
-  // 26, letters 'A'..'Z' as 0..25, and a blank block face as a code of its
-  // own (not 26, which is the mushroom's).
-  static const int kObjectCodeBase = 26;
+  // Sensor codes of what lies ahead: letters 'A'..'Z' as 0..25, objects
+  // as their code plus kObjectCodeBase (26), and a blank block face
+  // (kBlankFace) as a code of its own (not 26, which is the mushroom's).
+  static const int kObjectCodeBase = kLetterCount;
   static const int kBlankFaceCode = 30;
   static constexpr float kBodySize = 0.025f;
   static constexpr float kMaxTilt = 30.0f;  // degrees per move
@@ -58,8 +58,8 @@ class Jozz : public WorldObject {
   int id;
   bool gotFood = false;
   bool gotWater = false;
-  int foodCycle = -1;  // cycle number when food was taken; -1 none
-  int waterCycle = -1;
+  int foodCycle = kNoIndex;  // cycle number when food was taken, or none
+  int waterCycle = kNoIndex;
   std::unique_ptr<Kavra> brain;  // none in a light creature
   std::vector<Kavra::SENSOR> sensors;  // the last sensor vector
   float colour[3];

@@ -1,5 +1,5 @@
 // What the world knows of each creature between steps, and the codes that
-// sensing and moving share (the direction codes are the terrain's).
+// sensing and moving share (the direction codes are in world/conventions.h).
 //
 // JozzState holds the open flags and what lies ahead, the response performed
 // last, the creature's cell and heading, the cell ahead and the pending
@@ -7,7 +7,8 @@
 #ifndef KAVRA_WORLD_OBJECTS_JOZZ_STATE_H_
 #define KAVRA_WORLD_OBJECTS_JOZZ_STATE_H_
 
-#include "world/terrain/directions.h"
+#include "world/conventions.h"
+#include "world/terrain/terrain.h"
 
 class ValueReader;
 class ValueWriter;
@@ -30,7 +31,7 @@ enum ObjectCode {
   EMPTY = 3,
 };
 const int kFirstLetter = 'A';
-const int kBlankFace = '[';  // the letter stack's entry 26, a blank block
+const int kBlankFace = kFirstLetter + kBlankLetter;  // '[', a blank block
 
 // The pending move of a creature.
 enum MoveKind {

@@ -33,11 +33,6 @@ enum PaneMode {
   BOTH_PANES = 2,
 };
 
-// No response chosen (a pending key, a brain left to choose).
-const int kNoResponse = -100;
-
-const float kBlockSize = 0.05f;
-
 struct World : WorldOptions {
   Random* random = nullptr;          // program-wide generator, owned
   Terrain* terrain = nullptr;        // owned; the T-maze object when there is one
@@ -56,14 +51,14 @@ struct World : WorldOptions {
   int runState = RUN;
   bool runFlag = true;  // brains choose; false while driven by keys
   bool wireframe = false;
-  int selectedJozz = -1;
+  int selectedJozz = kNoIndex;
   int pendingResponse = kNoResponse;
   int cycle = 0;
 
   // Training bookkeeping.
   int trial = 0;
   int trialEndCountdown = -1;
-  int restartTrial = -1;
+  int restartTrial = kNoIndex;
   int pathIndex = -1;  // -1 not searched yet, -2 no path found
   bool stepRequested = false;
   bool trainingPauseDone = false;

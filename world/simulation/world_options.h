@@ -7,9 +7,7 @@
 #include <string>
 
 #include "common/kavra_types.h"
-
-// A seed that was not given (all bits set).
-const kavra_ulong kSeedNotGiven = 0xFFFFFFFFu;
+#include "world/conventions.h"
 
 // Limits of what a world can be built with.
 const int kMaxTerrainDimension = 1024;

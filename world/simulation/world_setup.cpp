@@ -190,7 +190,7 @@ bool initWorldFrom(World& w, FILE* load, std::string* error) {
     for (JozzState& s : w.states) s.load(in, w.terrain->width, w.terrain->depth);
     if (!in.ok()) return fail(w, error, file.refusal());
   } else {
-    w.selectedJozz = w.jozzes.empty() ? -1 : 0;
+    w.selectedJozz = w.jozzes.empty() ? kNoIndex : 0;
     for (JozzState& s : w.states) s.response = WAIT;
   }
   if (!placeObjects(w, w.numMushrooms, kMushroomColour, w.mushrooms, w.jozzes, placement, file,

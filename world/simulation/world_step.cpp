@@ -143,9 +143,9 @@ float forwardDistance(const World& w, int i) {
   if (c.height != n.height && !(isRamp(c) && isRamp(n))) return 0.0f;
   if (!isRamp(c) && isRamp(n) && !along(n)) return 0.0f;
   if ((c.kind == LANDING && isRamp(n)) || (isRamp(c) && n.kind == LANDING)) {
-    return (0.5f + 0.559f) * b;
+    return (0.5f + kRampRun / 2) * b;
   }
-  if (isRamp(c) && isRamp(n)) return 1.118f * b;
+  if (isRamp(c) && isRamp(n)) return kRampRun * b;
   return b;
 }
 
@@ -174,7 +174,7 @@ bool animateJozz(World& w, int i) {
   if (moving) {
     if (s.moveKind == MOVE_FORWARD) {
       float amount = s.moveRemaining;
-      if (w.animate && w.speedFactor * 0.002f < amount) amount = w.speedFactor * 0.002f;
+      if (w.animate && w.speedFactor * kForwardSpeed < amount) amount = w.speedFactor * kForwardSpeed;
       s.moveRemaining -= amount;
       jozz.forward(amount);
       int c1x, c1z;
@@ -194,7 +194,7 @@ bool animateJozz(World& w, int i) {
       }
     } else {
       float amount = s.moveRemaining;
-      if (w.animate && w.speedFactor * 5.0f < amount) amount = w.speedFactor * 5.0f;
+      if (w.animate && w.speedFactor * kTurnSpeed < amount) amount = w.speedFactor * kTurnSpeed;
       s.moveRemaining -= amount;
       if (s.moveKind == MOVE_RIGHT) {
         jozz.right(amount);
@@ -326,11 +326,11 @@ void respondJozz(World& w, int i, int r) {
       break;
     case RIGHT:
       s.moveKind = MOVE_RIGHT;
-      s.moveRemaining = 90.0f;
+      s.moveRemaining = kTurnDegrees;
       break;
     case LEFT:
       s.moveKind = MOVE_LEFT;
-      s.moveRemaining = 90.0f;
+      s.moveRemaining = kTurnDegrees;
       break;
     case EAT:
       if (!heldFood && jozz.gotFood && s.objectAhead == MUSHROOM) {
@@ -368,7 +368,7 @@ void resetWorld(World& w) {
 void resetTraining(World& w) {
   w.trial = 0;
   w.trialEndCountdown = -1;
-  w.restartTrial = -1;
+  w.restartTrial = kNoIndex;
   if (w.pathIndex > 0) w.pathIndex = 0;
 }
 
@@ -398,12 +398,12 @@ void stepWorld(World& w) {
     return;
   }
 
-  if (w.restartTrial != -1) {
+  if (w.restartTrial != kNoIndex) {
     const int trial = w.restartTrial;
     resetTraining(w);
     resetWorld(w);
     w.trial = trial < w.numTrainingTrials ? trial : w.numTrainingTrials;
-    w.restartTrial = -1;
+    w.restartTrial = kNoIndex;
     // The reset put every creature back at its start: what each sensed
     // before it no longer holds, and the trial's first response must not
     // be carried out (nor learnt) from there.

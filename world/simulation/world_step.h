@@ -14,6 +14,17 @@
 
 class WorldObject;
 
+// The moves a response starts. A turn is kTurnDegrees. A forward move is
+// one block on the level, kRampRun blocks (the length of a ramp's slope)
+// from ramp cell to ramp cell, and half a block plus half a ramp between a
+// landing and a ramp, so no forward move is longer than kRampRun blocks.
+// Animated, a move advances kForwardSpeed world units and a turn kTurnSpeed
+// degrees per frame, times the frame-rate governor's speed factor.
+constexpr float kTurnDegrees = 90.0f;
+constexpr float kRampRun = 1.118f;
+constexpr float kForwardSpeed = 0.002f;
+constexpr float kTurnSpeed = 5.0f;
+
 // The cell of a position: each coordinate over the block size, truncated
 // toward zero.
 void objectCell(const Terrain& t, const WorldObject& o, int* x, int* z);

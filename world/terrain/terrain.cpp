@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "world/terrain/directions.h"
+#include "world/conventions.h"
 
 namespace {
 
@@ -98,12 +98,12 @@ void Terrain::addPlatform() {
 
 void Terrain::labelRegions() {
   for (auto& column : cells) {
-    for (TerrainCell& c : column) c.region = -1;
+    for (TerrainCell& c : column) c.region = kNoIndex;
   }
   int r = 0;
   for (int i = 0; i < width; i++) {
     for (int j = 0; j < depth; j++) {
-      if (cells[i][j].region != -1 || cells[i][j].kind == RAMP) continue;
+      if (cells[i][j].region != kNoIndex || cells[i][j].kind == RAMP) continue;
       cells[i][j].region = r;
       flood_.assign(1, {i, j});
       while (!flood_.empty()) {
@@ -117,7 +117,7 @@ void Terrain::labelRegions() {
         for (int k = 0; k < 4; k++) {
           if (!inside(ni[k], nj[k])) continue;
           TerrainCell& n = cells[ni[k]][nj[k]];
-          if (n.region != -1 || n.height != c.height) continue;
+          if (n.region != kNoIndex || n.height != c.height) continue;
           if (n.kind == RAMP) {
             // A ramp cell belongs to the landing at its own end.
             if (c.kind != LANDING) continue;
@@ -136,11 +136,11 @@ void Terrain::labelRegions() {
 
 void Terrain::labelGroups() {
   for (auto& column : cells) {
-    for (TerrainCell& c : column) c.group = -1;
+    for (TerrainCell& c : column) c.group = kNoIndex;
   }
   for (int i = 0; i < width; i++) {
     for (int j = 0; j < depth; j++) {
-      if (cells[i][j].group != -1 || cells[i][j].kind == RAMP) continue;
+      if (cells[i][j].group != kNoIndex || cells[i][j].kind == RAMP) continue;
       const int label = cells[i][j].region;
       cells[i][j].group = label;
       flood_.assign(1, {i, j});
@@ -152,7 +152,7 @@ void Terrain::labelGroups() {
           // Across the ramp to the landing beyond its partner.
           int li, lj, pi, pj, fi = -1, fj = -1;
           getRampEnds(ci, cj, li, lj, pi, pj, fi, fj);
-          if (inside(fi, fj) && cells[fi][fj].group == -1) {
+          if (inside(fi, fj) && cells[fi][fj].group == kNoIndex) {
             cells[fi][fj].group = label;
             flood_.push_back({fi, fj});
           }
@@ -163,7 +163,7 @@ void Terrain::labelGroups() {
         for (int k = 0; k < 4; k++) {
           if (!inside(ni[k], nj[k])) continue;
           TerrainCell& n = cells[ni[k]][nj[k]];
-          if (n.group != -1 || n.region != c.region) continue;
+          if (n.group != kNoIndex || n.region != c.region) continue;
           n.group = label;
           flood_.push_back({ni[k], nj[k]});
         }

@@ -25,6 +25,7 @@
 
 #include "common/kavra_types.h"
 #include "common/random.h"
+#include "world/conventions.h"
 #include "world/geometry/polygon_tree.h"
 #include "world/geometry/vector3.h"
 
@@ -45,8 +46,8 @@ struct TerrainCell {
   // For a ramp cell, the direction in which the ramp rises (0 -z, 1 +x,
   // 2 +z, 3 -x); kNoRampDirection otherwise.
   int rampDirection = kNoRampDirection;
-  int region = -1;  // connected area of one height
-  int group = -1;   // regions joined through ramps
+  int region = kNoIndex;  // connected area of one height
+  int group = kNoIndex;   // regions joined through ramps
   std::vector<int> letters;  // one per block, bottom first
 
   TerrainCell();

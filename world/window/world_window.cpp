@@ -188,7 +188,7 @@ void WorldWindow::mouse(int button, int state, int x, int y) {
     const int yUp = world.windowHeight - y;
     const bool inTerrain = panes[TERRAIN_VIEW].contains(x, yUp);
     const bool inJozz = panes[JOZZ_VIEW].contains(x, yUp);
-    pendingPaneMode = -1;
+    pendingPaneMode = kNoIndex;
     if (world.paneMode == JOZZ_PANE && inJozz) {
       world.paneMode = BOTH_PANES;
       layoutPanes();
@@ -234,9 +234,9 @@ void WorldWindow::endPick(int hits, const uint32_t* buffer, size_t size) {
   }
   if (found && buffer[nearest] >= 1) selectByPick(static_cast<int>(buffer[nearest + 3]) - 1);
   picking = false;
-  if (pendingPaneMode != -1) {
+  if (pendingPaneMode != kNoIndex) {
     world.paneMode = pendingPaneMode;
-    pendingPaneMode = -1;
+    pendingPaneMode = kNoIndex;
     layoutPanes();
     host.redisplay();
   }
@@ -248,7 +248,7 @@ void WorldWindow::selectByPick(int creature) {
     return;  // no creature of the world carries that name
   }
   if (creature == world.selectedJozz) {
-    world.selectedJozz = -1;
+    world.selectedJozz = kNoIndex;
     panel.setManual(false);
     world.runFlag = true;
     if (world.runState == MANUAL) world.runState = RUN;
@@ -257,7 +257,7 @@ void WorldWindow::selectByPick(int creature) {
   }
   world.states[creature].moveRemaining = 0;  // its move ends where it is
   world.pendingResponse = kNoResponse;
-  pendingPaneMode = -1;  // a click on a creature keeps the pane mode
+  pendingPaneMode = kNoIndex;  // a click on a creature keeps the pane mode
 }
 
 void WorldWindow::placeTerrainCamera(float aspect) {

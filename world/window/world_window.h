@@ -108,7 +108,7 @@ class WorldWindow {
   ControlPanel panel;
   EventsHandler events;
   PaneRect panes[PANE_COUNT];
-  int pendingPaneMode = -1;
+  int pendingPaneMode = kNoIndex;  // a pane mode the next frame takes
   int mouseX = 0;  // last left-button position, y from the top
   int mouseY = 0;
   bool picking = false;  // the next frame picks in the terrain view
