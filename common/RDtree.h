@@ -164,12 +164,8 @@ class RDtree {
   void print(PrintPatternFunc printPattern, FILE* fp);
   bool print(const char* path, PrintPatternFunc printPattern);
 
-  // Work blocks held for searches (for tests and diagnostics).
-  int searchWorkBlocks() const {
-    return static_cast<int>(srchCtl_.srchWork.size());
-  }
-
  private:
+  friend class RDtreeTestPeer;
   struct Readers;
   class Walk;  // the steps of one search
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/rdtree_test_peer.h"
 #include "gtest/gtest.h"
 
 // Nothrow allocations can be made to fail from inside a death test, to show
@@ -453,10 +454,10 @@ TEST_F(RDtreeTest, WideNodeTakesASecondWorkBlock) {
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].value, 151);
   EXPECT_EQ(r[1].value, 150);
-  EXPECT_EQ(t.searchWorkBlocks(), 2);
+  EXPECT_EQ(RDtreeTestPeer::searchWorkBlocks(t), 2);
   // Storage is kept: a smaller search needs no new block.
   callsOf(&t, 3, 1, -1, &r);
-  EXPECT_EQ(t.searchWorkBlocks(), 2);
+  EXPECT_EQ(RDtreeTestPeer::searchWorkBlocks(t), 2);
 }
 
 TEST_F(RDtreeTest, DeletingTheTreeFreesEachPatternOnce) {
@@ -495,7 +496,7 @@ TEST_F(RDtreeTest, RepeatedSearchesDoNotAllocate) {
     q = u(rng);
     delete t.search(&q, 1, -1);
   }
-  const int blocks = t.searchWorkBlocks();
+  const int blocks = RDtreeTestPeer::searchWorkBlocks(t);
   const int stack = t.srchStkSize;
   long before = g_allocations;
   float checksum = 0;
@@ -508,7 +509,7 @@ TEST_F(RDtreeTest, RepeatedSearchesDoNotAllocate) {
   }
   EXPECT_EQ(g_allocations - before, 0);
   EXPECT_LT(checksum / 1000, 1.0f);  // the results are near neighbours
-  EXPECT_EQ(t.searchWorkBlocks(), blocks);
+  EXPECT_EQ(RDtreeTestPeer::searchWorkBlocks(t), blocks);
   EXPECT_EQ(t.srchStkSize, stack);
 }
 
