@@ -6,7 +6,7 @@
 // after close() file lines are dropped. Texts are cut to the buffer sizes
 // (512 characters for the file name, 1,024 for a message).
 //
-// Not guarded; one thread.
+// Not guarded; one thread. Neither program calls it.
 #ifndef KAVRA_COMMON_LOG_H_
 #define KAVRA_COMMON_LOG_H_
 

@@ -1,6 +1,8 @@
 // MD5 message digest (RFC 1321) over a context record: MD5Init, then
 // MD5Update with pieces of any length (0 included), then MD5Final, after
 // which the context must be started again with MD5Init.
+//
+// Neither program calls it; the tests and benchmarks digest files with it.
 #ifndef KAVRA_COMMON_MD5_H_
 #define KAVRA_COMMON_MD5_H_
 
