@@ -1,25 +1,31 @@
 #!/bin/bash
 # Compares two builds of network_cycle_bench side by side:
 #
-#   bench/compare_cycles.sh BEFORE AFTER [ROUNDS]
+#   bench/compare_cycles.sh BEFORE AFTER [ROUNDS] [CONFIG:CYCLES ...]
 #
-# BEFORE and AFTER are network_cycle_bench executables. Each configuration
-# of the performance targets (grid11 for 20,000 cycles, wide64/200 for
-# 4,000, wide64/1000 for 1,500) is run with `--run` by one and then the
-# other, ROUNDS times (default 5), so that the machine's load falls on both
-# alike. The table gives each build's smallest CPU time per cycle, their
-# ratio, the heap and the heap per mediator at the end of the run, and
-# whether the responses digest and the MD5 digests of the saved file and
-# the dump agree. The exit status is 1 when any of them differs.
+# BEFORE and AFTER are network_cycle_bench (or network_cycle_bench50)
+# executables. Each run (by default grid11 for 20,000 cycles, wide64/200
+# for 4,000 and wide64/1000 for 1,500: 0:20000 1:4000 2:1500) is made with
+# `--run` by one and then the other, ROUNDS times (default 5), so that the
+# machine's load falls on both alike. The table gives each build's smallest
+# CPU time per cycle, their ratio, the heap and the heap and resident
+# memory per mediator at the end of the run, and whether the responses
+# digest and the MD5 digests of the saved file and the dump agree. The exit
+# status is 1 when any of them differs.
 set -u
 if [ $# -lt 2 ]; then
-  echo "usage: $0 BEFORE AFTER [ROUNDS]" >&2
+  echo "usage: $0 BEFORE AFTER [ROUNDS] [CONFIG:CYCLES ...]" >&2
   exit 2
 fi
 before=$1
 after=$2
 rounds=${3:-5}
 runs=("0 20000" "1 4000" "2 1500")
+if [ $# -gt 3 ]; then
+  shift 3
+  runs=()
+  for run in "$@"; do runs+=("${run/:/ }"); done
+fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -35,8 +41,8 @@ for r in $(seq "$rounds"); do
 done
 
 same=1
-echo "| configuration | cycles | before us/cycle | after us/cycle | speed-up | before heap MB | after heap MB | heap ratio | heap / mediators, before / after | same responses and bytes |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| configuration | cycles | before us/cycle | after us/cycle | speed-up | before heap MB | after heap MB | heap ratio | heap / mediators, before / after | resident / mediators, before / after | same responses and bytes |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for run in "${runs[@]}"; do
   set -- $run
   line=$(awk -v cycles="$2" '
@@ -46,6 +52,10 @@ for run in "${runs[@]}"; do
       if (!(side in best) || cpu < best[side]) best[side] = cpu
       match($0, /heap [0-9.]+ MB/); heap[side] = substr($0, RSTART + 5, RLENGTH - 8)
       match($0, /mediators [0-9]+/); med[side] = substr($0, RSTART + 10, RLENGTH - 10)
+      if (match($0, /resident [0-9.]+ B/)) {
+        res = substr($0, RSTART + 9, RLENGTH - 11) + 0
+        if (!(side in lowres) || res < lowres[side]) lowres[side] = res
+      }
       match($0, /digest [0-9a-f]+/); key = substr($0, RSTART + 7, RLENGTH - 7)
       split($0, words, " "); name = words[1] "/" words[3]; sub(/:$/, "", name)
     }
@@ -56,10 +66,10 @@ for run in "${runs[@]}"; do
     }
     END {
       ok = keys["b"] == keys["a"] && keys["b"] != "varies"
-      printf "| %s | %s | %.1f | %.1f | %.2fx | %.2f | %.2f | %.2fx | %.0f / %.0f bytes | %s |\n",
+      printf "| %s | %s | %.1f | %.1f | %.2fx | %.2f | %.2f | %.2fx | %.0f / %.0f bytes | %.0f / %.0f bytes | %s |\n",
         name, cycles, best["b"], best["a"], best["b"] / best["a"], heap["b"], heap["a"],
         heap["a"] / heap["b"], heap["b"] * 1048576 / med["b"], heap["a"] * 1048576 / med["a"],
-        ok ? "yes" : "NO"
+        lowres["b"], lowres["a"], ok ? "yes" : "NO"
     }' "$out"/before."$1".* "$out"/after."$1".*)
   echo "$line"
   case "$line" in *"| NO |") same=0 ;; esac

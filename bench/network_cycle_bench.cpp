@@ -18,12 +18,18 @@
 //   network_cycle_bench [--windows=START,...] [--configs=C,...]
 //                       [benchmark flags]
 //     configurations 0 grid11, 1 wide64/200, 2 wide64/1000 (the default
-//     set) and 3 wide64/5000;
+//     set), 3 wide64/5000, 4 wide64/300 and 5 wide64/10000;
 //   network_cycle_bench --run CONFIG CYCLES [FILE]
 //     runs one configuration without timing windows (for callgrind or perf),
-//     prints a digest of the responses, the counts and MD5 digests of the
-//     network file and the dump, and saves the network to FILE when given,
-//     so that two builds can be compared byte for byte.
+//     prints the CPU time per cycle, the counts, the heap and resident
+//     memory the run added (in all and per mediator), a digest of the
+//     responses and MD5 digests of the network file and the dump, and saves
+//     the network to FILE when given, so that two builds can be compared
+//     byte for byte.
+//
+// The same source is built for both editions: network_cycle_bench links
+// the binding's network (5.2), network_cycle_bench50 the world program's
+// (5.0).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -33,6 +39,7 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -64,6 +71,16 @@ double cpuMicros() {
   return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
+// The resident size of the process now, from /proc/self/statm.
+size_t residentBytes() {
+  FILE* f = fopen("/proc/self/statm", "r");
+  if (f == NULL) return 0;
+  unsigned long pages = 0, resident = 0;
+  int got = fscanf(f, "%lu %lu", &pages, &resident);
+  fclose(f);
+  return got == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
 double maxRssMB() {
   struct rusage u;
   getrusage(RUSAGE_SELF, &u);
@@ -73,7 +90,9 @@ double maxRssMB() {
 // One configuration's run, with the heap its network and environment take.
 class Run {
  public:
-  explicit Run(int config) : heapBase_(liveHeap()), scenario_(config) {}
+  explicit Run(int config)
+      : heapBase_(liveHeap()), residentBase_(residentBytes()),
+        scenario_(config) {}
 
   void step() { scenario_.step(); }
   int config() const { return scenario_.configIndex(); }
@@ -82,9 +101,15 @@ class Run {
   sim::Scenario& scenario() { return scenario_; }
   uint64_t digest() const { return scenario_.digest(); }
   size_t heap() const { return liveHeap() - heapBase_; }
+  // What the process's resident size grew by since the run began.
+  size_t resident() const {
+    size_t now = residentBytes();
+    return now > residentBase_ ? now - residentBase_ : 0;
+  }
 
  private:
   size_t heapBase_;
+  size_t residentBase_;
   sim::Scenario scenario_;
 };
 
@@ -231,13 +256,17 @@ int runOnly(int config, long cycles, const char* file) {
   double cpu = cpuMicros() - cpu0;
   auto t1 = std::chrono::steady_clock::now();
   double s = std::chrono::duration<double>(t1 - t0).count();
+  const size_t mediators = run.net().mediators.size();
+  const double perMediator = mediators > 0 ? 1.0 / mediators : 0.0;
   printf("%s MAX_MEDIATORS %d: %ld cycles in %.2f s (%.0f cycles/s), "
          "cpu %.1f us/cycle, mediators %zu, receptors %zu, heap %.2f MB, "
+         "resident %.2f MB, per mediator heap %.0f B resident %.0f B, "
          "responses digest %016llx\n",
          configOf(config).name, configOf(config).maxMediators, cycles, s,
          cycles / (s > 0 ? s : 1e-9), cycles > 0 ? cpu / cycles : 0.0,
-         run.net().mediators.size(), run.net().receptors.size(),
-         run.heap() / (1024.0 * 1024.0),
+         mediators, run.net().receptors.size(),
+         run.heap() / (1024.0 * 1024.0), run.resident() / (1024.0 * 1024.0),
+         run.heap() * perMediator, run.resident() * perMediator,
          static_cast<unsigned long long>(run.digest()));
   sim::ScenarioRecord record = sim::recordOf(run.scenario());
   printf("saved file md5 %s, dump md5 %s\n", record.saved.c_str(),

@@ -266,17 +266,20 @@ class PatternStream {
 //   1 wide64: PatternStream of 64 sensors, MAX_MEDIATORS 200
 //   2 wide64: the same, MAX_MEDIATORS 1000
 //   3 wide64: the same, MAX_MEDIATORS 5000
+//   4 wide64: the same, MAX_MEDIATORS 300
+//   5 wide64: the same, MAX_MEDIATORS 10000
 // The response randomness is 0.1, every other parameter at its default.
 class Scenario {
  public:
-  static constexpr int kCount = 4;
+  static constexpr int kCount = 6;
   struct Config {
     const char* name;
     int maxMediators;
   };
   static const Config& config(int c) {
     static const Config kConfigs[kCount] = {
-        {"grid11", 200}, {"wide64", 200}, {"wide64", 1000}, {"wide64", 5000}};
+        {"grid11", 200}, {"wide64", 200},  {"wide64", 1000},
+        {"wide64", 5000}, {"wide64", 300}, {"wide64", 10000}};
     return kConfigs[c];
   }
 
