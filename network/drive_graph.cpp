@@ -7,54 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/edition.h"
 #include "network/negligible.h"
-
-void driveWeightsOf(Kavra::Neuron* n, Kavra::DriveWeights* weights,
-                    std::vector<double>* entryWeights) {
-  weights->clear();
-  if (entryWeights != NULL) entryWeights->clear();
-  if (n->type == MOTOR) return;
-
-  double rest = 1.0;
-  if (n->type == MEDIATOR) {
-    Kavra::Mediator* m = static_cast<Kavra::Mediator*>(n);
-    double E = m->effectiveEnablement;
-    double T = m->getEnablement();
-    double r = m->responseEnablings.getValue();
-    double f = m->effectEnablings.getValue();
-    // An enablement of 0 has no shares to split.
-    double c = T > 0.0 ? r / T * E : 0.0;
-    double d = T > 0.0 ? f / T * E : 0.0;
-    if (m->response != NULL) weights->set(m->response, c);
-    if (m->effect != NULL) weights->set(m->effect, d);
-    if (m->cause != NULL) weights->set(m->cause, E - (c + d));
-    rest = 1.0 - E;
-  }
-  bool multiRole = false;
-  for (Kavra::Notify* entry : n->notifyList) {
-    Kavra::Mediator* m = entry->mediator;
-    double w = entry->eventType == Kavra::EFFECT_EVENT
-                   ? (1.0 - m->effectiveEnablingWeight) * rest
-                   : 0.0;
-    int roles = (m->cause == n) + (m->response == n) + (m->effect == n);
-    if (entryWeights != NULL) entryWeights->push_back(w);
-    if (roles > 1) {
-      weights->set(m, w);  // a later entry replaces the earlier
-      multiRole = true;
-    } else {
-      weights->append(m, w);
-    }
-  }
-  // A mediator that has n in more than one role weighs what its last entry
-  // set, for each of its entries.
-  if (multiRole && entryWeights != NULL) {
-    for (size_t i = 0; i < n->notifyList.size(); i++) {
-      Kavra::Mediator* m = n->notifyList[i]->mediator;
-      int roles = (m->cause == n) + (m->response == n) + (m->effect == n);
-      if (roles > 1) (*entryWeights)[i] = weights->get(m);
-    }
-  }
-}
 
 namespace {
 
@@ -101,6 +55,7 @@ class Kavra::DriveGraph::Walk {
         goals_(graph.goals_.data()),
         needs_(needs),
         numNeeds_(kNeeds > 0 ? kNeeds : graph.numNeeds_),
+        ragged_(kNeeds == 0 && graph.ragged_),
         stride_(static_cast<size_t>(numNeeds_) + 1) {
     reserve(16);
     ceilings_.resize(numNeeds_);
@@ -206,17 +161,43 @@ class Kavra::DriveGraph::Walk {
   // goal values reduce the needs.
   bool qualifies(uint32_t s) {
     const int n = needs();
-    if (n == 0) return false;
-    const double* goals = goals_ + static_cast<size_t>(s) * n;
     double sum = 0.0;
-    for (int i = 0; i < n; i++) sum += goals[i];
+    if (ragged_) {
+      const ValueSet& goals = neurons_[s]->goals.values;
+      if (goals.size() == 0) return false;
+      sum = goals.sum();
+    } else {
+      const double* goals = goals_ + static_cast<size_t>(s) * n;
+      for (int i = 0; i < n; i++) sum += goals[i];
+    }
     if (sum == 0.0 || subsumed(s)) return false;
     double* test = records_;
-    for (int i = 0; i < n; i++) {
-      test[i] = 0.0;
-      test[i] -= goals[i] * 1.0;
-    }
+    for (int i = 0; i < n; i++) test[i] = 0.0;
+    addGoals(s, test, 1.0);
     return reduction(test) != 0.0;
+  }
+
+  // d minus the goal values of node t times `weight`. Goal values of
+  // another size than the needs are subtracted as the need vector
+  // subtracts them: with its assertion (edition 5.2), or over the shorter
+  // set (5.0).
+  void addGoals(uint32_t t, double* d, double weight) {
+    const int n = needs();
+    if (!ragged_) {
+      const double* goals = goals_ + static_cast<size_t>(t) * n;
+      for (int i = 0; i < n; i++) d[i] -= goals[i] * weight;
+      return;
+    }
+    const ValueSet& goals = neurons_[t]->goals.values;
+    if constexpr (edition::kChecksPreconditions) {
+      if (goals.size() != n) {
+        ValueSet changes;
+        changes.alloc(n);
+        changes.subtract(goals);
+      }
+    }
+    const int count = goals.size() < n ? goals.size() : n;
+    for (int i = 0; i < count; i++) d[i] -= goals.values[i] * weight;
   }
 
   // The first record of a seed is always accepted; a later one only when
@@ -238,9 +219,7 @@ class Kavra::DriveGraph::Walk {
   void driveAt(uint32_t s, size_t depth) {
     const int n = needs();
     double* accum = records_ + (depth - 1) * stride_;
-    const double* goals = goals_ + static_cast<size_t>(s) * n;
-    const double weight = accum[n];
-    for (int i = 0; i < n; i++) accum[i] -= goals[i] * weight;
+    addGoals(s, accum, accum[n]);
     Node& node = nodes_[s];
     accept(node, reduction(accum));
     if (node.type == MOTOR) return;
@@ -268,21 +247,21 @@ class Kavra::DriveGraph::Walk {
       const double factor = step.factor;
       const double weight = accum[n] * factor;
       const bool entered = !step.toCause && !subsumed(t);
-      const double* goals = goals_ + static_cast<size_t>(t) * n;
       using L = Lanes<kNeeds>;
       typename L::V lanes = typename L::V();
       double* d = NULL;
       double v;
       if constexpr (kNeeds > 0) {
         lanes = L::load(accum) * L::splat(factor);
-        if (entered) lanes -= L::load(goals) * L::splat(weight);
+        if (entered) {
+          const double* goals = goals_ + static_cast<size_t>(t) * n;
+          lanes -= L::load(goals) * L::splat(weight);
+        }
         v = reduction(lanes);
       } else {
         d = scratch(depth);
         for (int j = 0; j < n; j++) d[j] = accum[j] * factor;
-        if (entered) {
-          for (int j = 0; j < n; j++) d[j] -= goals[j] * weight;
-        }
+        if (entered) addGoals(t, d, weight);
         v = reduction(d);
       }
       if (!accept(target, v)) continue;
@@ -320,6 +299,7 @@ class Kavra::DriveGraph::Walk {
   const double* goals_;
   const double* needs_;
   const int numNeeds_;
+  const bool ragged_;
   const size_t stride_;
   double* records_ = NULL;
   size_t depths_ = 0;
@@ -332,10 +312,10 @@ class Kavra::DriveGraph::Walk {
   uint32_t seed_ = 0;  // seeds so far; the current one
 };
 
-bool Kavra::DriveGraph::run(Kavra& net, const ValueSet& needs) {
-  if (!build(net, needs)) return false;
+void Kavra::DriveGraph::run(Kavra& net, const ValueSet& needs) {
+  build(net, needs);
   const double* values = needs.values.data();
-  switch (numNeeds_) {
+  switch (ragged_ ? 0 : numNeeds_) {
     case 1:
       Walk<1>(*this, values).run();
       break;
@@ -363,24 +343,23 @@ bool Kavra::DriveGraph::run(Kavra& net, const ValueSet& needs) {
   std::vector<Neuron*>().swap(neurons_);
   std::vector<Step>().swap(steps_);
   std::vector<double>().swap(goals_);
-  return true;
 }
 
 size_t Kavra::DriveGraph::depthRecords() const {
   return records_.size() / (static_cast<size_t>(numNeeds_) + 1);
 }
 
-bool Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
+void Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
   numNeeds_ = needs.size();
   const size_t numNeeds = static_cast<size_t>(numNeeds_);
   const size_t count =
       net.receptors.size() + net.motors.size() + net.mediators.size();
   nodes_.assign(count, Node());
   neurons_.resize(count);
-  goals_.resize(count * numNeeds);
+  goals_.assign(count * numNeeds, 0.0);
   // One walk over the network's lists; the steps are then added from the
   // array of neurons.
-  bool sized = true;
+  ragged_ = false;
   size_t steps = 0;  // at most: three parts or the sub-modes, and the parents
   uint32_t index = 0;
   net.forEachNeuron([&](Neuron* n) {
@@ -392,7 +371,7 @@ bool Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
       std::copy(goals.begin(), goals.end(),
                 goals_.begin() + static_cast<ptrdiff_t>(index * numNeeds));
     } else {
-      sized = false;
+      ragged_ = true;
     }
     steps += n->notifyList.size();
     steps += n->type == RECEPTOR
@@ -400,24 +379,12 @@ bool Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
                  : 3;
     index++;
   });
-  if (!sized) return false;
 
   steps_.resize(steps);
   added_ = 0;
   const double pass = 1.0 - net.DRIVE_ATTENUATION;
   for (Neuron* n : neurons_) addSteps(n, pass);
   steps_.resize(added_);
-  return true;
-}
-
-void Kavra::DriveGraph::addSteps(Neuron* n, double pass) {
-  Node& node = nodes_[n->phaseSlot_];
-  node.begin = added_;
-  node.causeEnd = added_;
-  node.notify = added_;
-  node.end = added_;
-  if (n->type == MOTOR) return;  // a motor passes nothing on
-  if (!weighPlainly(n, pass)) weighAsRecords(n, pass);
 }
 
 inline void Kavra::DriveGraph::addStep(const Neuron* target, bool toCause,
@@ -428,57 +395,26 @@ inline void Kavra::DriveGraph::addStep(const Neuron* target, bool toCause,
   step.factor = factor;
 }
 
-// The weights as driveWeightsOf gives them, through a map.
-void Kavra::DriveGraph::weighAsRecords(Neuron* n, double pass) {
+// The drive weights. A mediator splits its effective enablement E in the
+// shares of its enablement T: its response gets r / T x E (r the response
+// enablings), its effect f / T x E (f the effect enablings), its cause the
+// rest, E - (c + d); a cause that is also the effect weighs as the cause.
+// A neuron passes motive to each mediator it is the effect of with
+// (1 - that mediator's effective enabling weight) x (1 - E) for a mediator,
+// x 1 for a receptor; to a receptor of a sub-mode with factor 1 and no
+// threshold; a motor passes nothing on. A step is taken when its weight
+// exceeds the threshold; its factor is the weight times 1 - attenuation.
+void Kavra::DriveGraph::addSteps(Neuron* n, double pass) {
   Node& node = nodes_[n->phaseSlot_];
-  driveWeightsOf(n, &weights_, &entryWeights_);
-  if (n->type == MEDIATOR) {
-    Mediator* m = static_cast<Mediator*>(n);
-    for (Neuron* part : {m->cause, static_cast<Neuron*>(m->response)}) {
-      if (part == NULL) continue;
-      double w = weights_.get(part);
-      if (w > kNegligible) addStep(part, false, w * pass);
-    }
-    node.causeEnd = added_;
-    if (m->effect != NULL) {
-      double w = weights_.get(m->effect);
-      if (w > kNegligible) addStep(m->effect, false, w * pass);
-    }
-  } else {
-    for (Receptor* sub : static_cast<Receptor*>(n)->subSensorModes) {
-      addStep(sub, false, 1.0);
-    }
-    node.causeEnd = added_;
-  }
+  node.begin = added_;
+  node.causeEnd = added_;
   node.notify = added_;
-  for (size_t i = 0; i < n->notifyList.size(); i++) {
-    double w = entryWeights_[i];
-    if (w > kNegligible) addStep(n->notifyList[i]->mediator, true, w * pass);
-  }
   node.end = added_;
-}
+  if (n->type == MOTOR) return;
 
-// The weights of a neuron whose notify list is in rank order and holds no
-// part of its own: driveWeightsOf's map then gives each part the weight its
-// last setting gave it (the cause's, then the effect's, then the
-// response's), each mediator the neuron is the effect of and nothing else
-// (1 - its effective enabling weight) x rest, and every other entry 0 (a
-// mediator that has the neuron in more than one role ends with the weight
-// of its last entry, which is not an effect entry). False, with nothing
-// added, for any other neuron.
-bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
-  const std::vector<Notify*>& list = n->notifyList;
-  if (!n->notifyRanksHold()) return false;
-  Node& node = nodes_[n->phaseSlot_];
   double rest = 1.0;
   if (n->type == MEDIATOR) {
     Mediator* m = static_cast<Mediator*>(n);
-    for (const Notify* entry : list) {
-      Neuron* parent = entry->mediator;
-      if (parent == m->cause || parent == m->response || parent == m->effect) {
-        return false;
-      }
-    }
     double E = m->effectiveEnablement;
     double r = m->responseEnablings.getValue();
     double f = m->effectEnablings.getValue();
@@ -515,15 +451,41 @@ bool Kavra::DriveGraph::weighPlainly(Neuron* n, double pass) {
     node.causeEnd = added_;
   }
   node.notify = added_;
-  const size_t effects = n->notifyRanks_[0];
-  for (size_t i = 0; i < effects; i++) {
+  addParentSteps(n, rest, pass);
+  node.end = added_;
+}
+
+// The mediators n notifies, one step per entry of its notify list, in list
+// order. An entry weighs as its mediator's entries do together: a mediator
+// that has n as its effect and nothing else weighs (1 - its effective
+// enabling weight) x rest; one that has n as its cause and its effect
+// weighs, for both its entries, what its later entry gives (0 for the cause
+// entry); every other entry weighs 0. In a list in rank order (effects,
+// responses, causes) only the first effect entries can weigh anything.
+void Kavra::DriveGraph::addParentSteps(Neuron* n, double rest, double pass) {
+  const std::vector<Notify*>& list = n->notifyList;
+  auto weightOf = [rest](const Notify* entry) {
+    return entry->eventType == EFFECT_EVENT
+               ? (1.0 - entry->mediator->effectiveEnablingWeight) * rest
+               : 0.0;
+  };
+  auto roles = [n](const Mediator* m) {
+    return (m->cause == n) + (m->response == n) + (m->effect == n);
+  };
+  const bool ranked = n->notifyRanksHold();
+  const size_t end = ranked ? n->notifyRanks_[0] : list.size();
+  for (size_t i = 0; i < end; i++) {
     Mediator* parent = list[i]->mediator;
-    int roles = (parent->cause == n) + (parent->response == n) +
-                (parent->effect == n);
-    if (roles > 1) continue;
-    double w = (1.0 - parent->effectiveEnablingWeight) * rest;
+    double w = weightOf(list[i]);
+    if (roles(parent) > 1) {
+      if (ranked) continue;  // its cause entry comes later
+      for (size_t j = list.size(); j-- > 0;) {
+        if (list[j]->mediator == parent) {
+          w = weightOf(list[j]);
+          break;
+        }
+      }
+    }
     if (w > kNegligible) addStep(parent, true, w * pass);
   }
-  node.end = added_;
-  return true;
 }

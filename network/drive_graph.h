@@ -11,8 +11,10 @@
 // same order, so the motives are those of driving the records neuron by
 // neuron.
 //
-// A network whose neurons hold goal values of another size than its number
-// of needs is not taken (run() returns false); the records then drive it.
+// The graph takes every network. Goal values of another size than the
+// number of needs (only a caller writing a neuron's goals directly makes
+// them) are added as the need vector adds them: edition 5.2 ends the process
+// with its size assertion, edition 5.0 adds over the shorter set.
 #ifndef KAVRA_NETWORK_DRIVE_GRAPH_H_
 #define KAVRA_NETWORK_DRIVE_GRAPH_H_
 
@@ -25,9 +27,8 @@
 
 class Kavra::DriveGraph {
  public:
-  // The whole phase: every neuron's motive and motiveValid are set. False,
-  // with nothing changed, for a network the graph does not take.
-  bool run(Kavra& net, const ValueSet& needs);
+  // The whole phase: every neuron's motive and motiveValid are set.
+  void run(Kavra& net, const ValueSet& needs);
 
   // Records of need changes held, one per propagation depth reached.
   size_t depthRecords() const;
@@ -59,12 +60,12 @@ class Kavra::DriveGraph {
   template <int kNeeds>
   class Walk;
 
-  // Takes the network's neurons; false for goal values of another size.
-  bool build(Kavra& net, const ValueSet& needs);
+  // Takes the network's neurons.
+  void build(Kavra& net, const ValueSet& needs);
+  // The steps of n, each with its drive weight times `pass`.
   void addSteps(Neuron* n, double pass);
+  void addParentSteps(Neuron* n, double rest, double pass);
   void addStep(const Neuron* target, bool toCause, double factor);
-  bool weighPlainly(Neuron* n, double pass);
-  void weighAsRecords(Neuron* n, double pass);
 
   std::vector<Node> nodes_;
   std::vector<Neuron*> neurons_;  // of nodes_, in order
@@ -72,14 +73,10 @@ class Kavra::DriveGraph {
   uint32_t added_ = 0;  // steps_ filled while building
   std::vector<double> goals_;   // numNeeds per node
   std::vector<double> records_;  // per depth: numNeeds changes, the weight
-  DriveWeights weights_;             // scratch of addSteps
-  std::vector<double> entryWeights_;  // scratch of addSteps
   int numNeeds_ = 0;
+  // Some neuron's goal values are not one per need: the walk then adds
+  // each neuron's goal values from the neuron itself.
+  bool ragged_ = false;
 };
-
-// The drive weights of n as its initDrive sets them, into `weights`, and,
-// when given, the weight of each of its notify entries in list order.
-void driveWeightsOf(Kavra::Neuron* n, Kavra::DriveWeights* weights,
-                    std::vector<double>* entryWeights);
 
 #endif  // KAVRA_NETWORK_DRIVE_GRAPH_H_

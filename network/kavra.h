@@ -213,16 +213,8 @@ class Kavra : public KavraState {
 
   // ---- Motive drive. ----
 
-  // The phase; the records are driven neuron by neuron (the operations of
-  // the neurons) where the drive graph does not take the network.
+  // The phase: every neuron's motive and motiveValid from the needs.
   void drive();
-  // The phase on the records alone, seed by seed, every neuron cleared and
-  // folded for every seed: the same motives as the drive graph's, which
-  // the tests check against it.
-  void driveByRecords();
-  void clearMotiveWork();
-  void setMotives();
-  void finalizeMotives();
 
   // ---- Diagnostics. ----
 
@@ -302,9 +294,6 @@ class Kavra : public KavraState {
   Scratch scratch_;
 
   void clearVars();
-  // The needs the drive phase starts from, in its scratch.
-  ValueSet& driveNeeds();
-  void driveByRecords(ValueSet& needs);
   // Mode 0 with every sensor and the default resolution.
   void addDefaultSensorMode();
   // The homeostat of a need. An index outside the homeostats fails the

@@ -19,9 +19,7 @@
 #include <stdio.h>
 
 #include <list>
-#include <memory>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "common/edition.h"
@@ -141,97 +139,6 @@ class KavraState {
     EnablingSet& operator=(const EnablingSet&) = delete;
   };
 
-  // Work record of the drive phase: the cycle's needs, their expected
-  // change, the weight of the path so far and the neurons on it. Passed by
-  // value from neuron to neuron.
-  class MotiveAccum {
-   public:
-    ValueSet base;
-    ValueSet delta;
-    double weight;
-    std::vector<Neuron*> path;
-
-    MotiveAccum() : weight(1.0) {}
-    ~MotiveAccum() { clear(); }
-
-    // base and delta emptied, weight 1.0, path emptied.
-    void clear() {
-      base.clear();
-      delta.clear();
-      weight = 1.0;
-      path.clear();
-    }
-    void start(ValueSet& needs);
-    void derive(MotiveAccum& from, double factor);
-    bool visit(Neuron* n);
-    void addGoals(ValueSet& goals);
-    double needReduction();
-    void reset();
-    void takeDelta(MotiveAccum& from);
-  };
-
-  // A neuron's motive accumulator, made when first used: the drive phase
-  // keeps its records in its own graph, so only the neurons' own drive
-  // operations need one.
-  class MotiveWork {
-   public:
-    MotiveAccum* operator->() {
-      if (accum_ == nullptr) accum_.reset(new MotiveAccum());
-      return accum_.get();
-    }
-    MotiveAccum& operator*() { return *operator->(); }
-    // Empties the accumulator, if there is one.
-    void clear() {
-      if (accum_ != nullptr) accum_->clear();
-    }
-
-   private:
-    std::unique_ptr<MotiveAccum> accum_;
-  };
-
-  // Weights with which motive flows from a neuron to its neighbours. A small
-  // flat map: a neuron has a handful of neighbours. Its storage is made when
-  // the first weight is set (the drive phase keeps its weights elsewhere, so
-  // most neurons never need any) and kept when cleared.
-  class DriveWeights {
-   public:
-    typedef std::pair<Neuron*, double> Entry;
-
-    // The weight of n; 0 when n has none.
-    double get(const Neuron* n) const {
-      if (entries_ == nullptr) return 0.0;
-      for (const Entry& e : *entries_) {
-        if (e.first == n) return e.second;
-      }
-      return 0.0;
-    }
-    // Sets or replaces the weight of n.
-    void set(Neuron* n, double w) {
-      if (entries_ != nullptr) {
-        for (Entry& e : *entries_) {
-          if (e.first == n) {
-            e.second = w;
-            return;
-          }
-        }
-      }
-      append(n, w);
-    }
-    // Adds a weight for n, whether or not n has one (get finds the first).
-    void append(Neuron* n, double w) {
-      if (entries_ == nullptr) entries_.reset(new std::vector<Entry>());
-      entries_->push_back(Entry(n, w));
-    }
-    void clear() {
-      if (entries_ != nullptr) entries_->clear();
-    }
-    bool empty() const { return entries_ == nullptr || entries_->empty(); }
-    size_t size() const { return entries_ == nullptr ? 0 : entries_->size(); }
-
-   private:
-    std::unique_ptr<std::vector<Entry> > entries_;
-  };
-
   // Common part of receptors, motors and mediators. No virtual operations:
   // `type` tells which record a Neuron* is.
   class Neuron {
@@ -242,10 +149,7 @@ class KavraState {
     double firingStrength;
     GoalValue goals;
     double motive;
-    bool motiveValid;
-    MotiveWork motiveWork;
-    bool motiveWorkValid;
-    DriveWeights driveWeights;
+    bool motiveValid;  // set by the current drive phase
     bool instinct;
     std::vector<Notify*> notifyList;  // effect, then response, then cause
     Kavra* kavra;
@@ -253,17 +157,10 @@ class KavraState {
     // Clears the neuron, then binds it and its goals to the network with
     // numNeeds zero goal values.
     void init(Kavra* kavra);
-    // Identifier, creation time, firing, goals, motive and drive state
-    // back to their cleared values; frees the notify entries.
+    // Identifier, creation time, firing, goals and motive back to their
+    // cleared values; frees the notify entries.
     void clear();
     bool hasParentInstinct();
-
-    // Drive phase.
-    void initDrive(ValueSet& needs);
-    void clearMotiveWork();
-    void drive(MotiveAccum accum);
-    void setMotive();
-    void finalizeMotive();
 
     // Removes and frees the first notify entry of mediator m, if any.
     void removeNotify(Mediator* m);
@@ -276,20 +173,10 @@ class KavraState {
     Neuron()
         : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
           firingStrength(0.0), motive(0.0), motiveValid(false),
-          motiveWorkValid(false), instinct(false), kavra(NULL) {}
+          instinct(false), kavra(NULL) {}
     ~Neuron();
     Neuron(const Neuron&) = delete;
     Neuron& operator=(const Neuron&) = delete;
-
-    // The acceptance test of a record arriving at this neuron; takes its
-    // delta when it passes.
-    bool acceptRecord(MotiveAccum& accum);
-    // Drives each of `count` parts (null ones skipped) whose drive weight
-    // is above negligible.
-    void driveParts(Neuron* const* parts, int count, MotiveAccum& accum,
-                    double pass);
-    // Drives the mediators this neuron notifies, from their effect side.
-    void driveParents(MotiveAccum& accum, double pass);
 
    private:
     friend class ::Kavra;
@@ -425,8 +312,8 @@ class KavraState {
     // goal_values.cpp).
     void updateGoalValue(ValueSet& needs);
 
-    // Drive phase.
-    void driveCause(MotiveAccum accum);
+    // Drive phase: the mediator's goal values are met at least as strongly
+    // along its chain of effects, so it seeds nothing and adds nothing.
     bool goalValueSubsumed();
 
     void print(bool brief, int depth, FILE* fp);

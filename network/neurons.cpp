@@ -163,9 +163,6 @@ void Kavra::Neuron::clear() {
   goals.updateCount = 0;
   motive = 0.0;
   motiveValid = false;
-  motiveWork.clear();
-  motiveWorkValid = false;
-  driveWeights.clear();
   instinct = false;
   for (size_t i = 0; i < notifyList.size(); i++) freeNotify(notifyList[i]);
   notifyList.clear();

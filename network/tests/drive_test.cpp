@@ -4,15 +4,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "network/homeostat.h"
+#include "network/tests/operation_driver.h"
+#include "network/tests/records_drive.h"
+#include "network/tests/scenario_checks.h"
 #include "network/tests/test_util.h"
 
 namespace {
 
 typedef Kavra::Mediator Mediator;
-typedef Kavra::MotiveAccum MotiveAccum;
+typedef records_drive::MotiveAccum MotiveAccum;
+typedef records_drive::RecordsDrive RecordsDrive;
+
+// A mediator of `net` with the given effective enablement and, unless a
+// test adds enablings, all its enablement (1.0) in the base.
+Mediator* Wire(Kavra& net, Kavra::Neuron* cause, Kavra::Motor* response,
+               Kavra::Neuron* effect, double effective) {
+  Mediator* m = net.newMediator(1.0);
+  m->addEvent(Kavra::CAUSE_EVENT, cause);
+  if (response != NULL) m->addEvent(Kavra::RESPONSE_EVENT, response);
+  m->addEvent(Kavra::EFFECT_EVENT, effect);
+  m->effectiveEnablement = effective;
+  m->effectiveEnablementValid = true;
+  return m;
+}
+
+// An enabling of `value` as the network keeps one, so that a file holds it.
+void AddEnabling(const Kavra& net, Kavra::EnablingSet& set, double value) {
+  Kavra::Enabling* e = new Kavra::Enabling();
+  e->value = value;
+  e->timerIndex = 0;
+  e->needs.alloc(net.numNeeds);
+  set.insert(e);
+}
 
 class DriveTest : public ::testing::Test {
  protected:
@@ -24,23 +52,13 @@ class DriveTest : public ::testing::Test {
     }
   }
 
-  // A mediator with the given effective enablement and, unless a test adds
-  // enablings, all its enablement in the base.
   Mediator* wire(Kavra::Neuron* cause, Kavra::Motor* response,
                  Kavra::Neuron* effect, double effective) {
-    Mediator* m = k.newMediator(1.0);
-    m->addEvent(Kavra::CAUSE_EVENT, cause);
-    if (response != NULL) m->addEvent(Kavra::RESPONSE_EVENT, response);
-    m->addEvent(Kavra::EFFECT_EVENT, effect);
-    m->effectiveEnablement = effective;
-    m->effectiveEnablementValid = true;
-    return m;
+    return Wire(k, cause, response, effect, effective);
   }
 
-  static void addEnabling(Kavra::EnablingSet& set, double value) {
-    Kavra::Enabling* e = new Kavra::Enabling();
-    e->value = value;
-    set.insert(e);
+  void addEnabling(Kavra::EnablingSet& set, double value) {
+    AddEnabling(k, set, value);
   }
 
   Kavra k;
@@ -92,42 +110,142 @@ TEST_F(DriveTest, WeightsSplitTheEffectiveEnablementByShares) {
   m->effectiveEnablingWeight = 0.3;
   ValueSet needs;
   needs.alloc(1);
-  m->initDrive(needs);
-  EXPECT_NEAR(0.12, m->driveWeights.get(k.motors[0]), 1e-12);
-  EXPECT_NEAR(0.18, m->driveWeights.get(r[1]), 1e-12);
-  EXPECT_NEAR(0.3, m->driveWeights.get(r[0]), 1e-12);
+  RecordsDrive records(k);
+  records.initDrive(m, needs);
+  EXPECT_NEAR(0.12, records.weight(m, k.motors[0]), 1e-12);
+  EXPECT_NEAR(0.18, records.weight(m, r[1]), 1e-12);
+  EXPECT_NEAR(0.3, records.weight(m, r[0]), 1e-12);
 
   // The receptor that is m's effect passes motive to m.
-  r[1]->initDrive(needs);
-  EXPECT_NEAR(0.7, r[1]->driveWeights.get(m), 1e-12);
-  r[0]->initDrive(needs);  // m's cause: no weight
-  EXPECT_EQ(0.0, r[0]->driveWeights.get(m));
-  k.motors[0]->initDrive(needs);
-  EXPECT_TRUE(k.motors[0]->driveWeights.empty());
+  records.initDrive(r[1], needs);
+  EXPECT_NEAR(0.7, records.weight(r[1], m), 1e-12);
+  records.initDrive(r[0], needs);  // m's cause: no weight
+  EXPECT_EQ(0.0, records.weight(r[0], m));
+  records.initDrive(k.motors[0], needs);
+  EXPECT_EQ(0u, records.weights(k.motors[0]));
 
   // A mediator with effective enablement 0.4 that is m2's effect.
   Mediator* x = wire(r[2], NULL, r[3], 0.4);
   Mediator* m2 = wire(r[1], NULL, x, 0.6);
   m2->effectiveEnablingWeight = 0.3;
-  x->initDrive(needs);
-  EXPECT_NEAR(0.42, x->driveWeights.get(m2), 1e-12);
+  records.initDrive(x, needs);
+  EXPECT_NEAR(0.42, records.weight(x, m2), 1e-12);
 
   // Without a response the weights of cause and effect sum to E.
   Mediator* plain = wire(r[2], NULL, r[3], 0.6);
   plain->baseEnablement = 0.25;
   addEnabling(plain->effectEnablings, 0.75);
-  plain->initDrive(needs);
-  EXPECT_NEAR(0.6 * 0.25, plain->driveWeights.get(r[2]), 1e-12);
-  EXPECT_NEAR(0.6 * 0.75, plain->driveWeights.get(r[3]), 1e-12);
+  records.initDrive(plain, needs);
+  EXPECT_NEAR(0.6 * 0.25, records.weight(plain, r[2]), 1e-12);
+  EXPECT_NEAR(0.6 * 0.75, records.weight(plain, r[3]), 1e-12);
 }
 
 TEST_F(DriveTest, MediatorWithTheSameNeuronAsCauseAndEffectGetsNoWeightFromIt) {
   Mediator* loop = wire(r[0], k.motors[0], r[0], 0.6);
   ValueSet needs;
   needs.alloc(1);
-  r[0]->initDrive(needs);
-  EXPECT_EQ(0.0, r[0]->driveWeights.get(loop));
-  EXPECT_EQ(1u, r[0]->driveWeights.size());
+  RecordsDrive records(k);
+  records.initDrive(r[0], needs);
+  EXPECT_EQ(0.0, records.weight(r[0], loop));
+  EXPECT_EQ(1u, records.weights(r[0]));
+}
+
+TEST_F(DriveTest, MotiveFlowsWithTheSharesOfTheEffectiveEnablement) {
+  // The mediator of the weights above, driven from its effect r1: m takes
+  // 0.7 of r1's reduction, passes 0.3 of that to its cause and 0.12 to its
+  // response.
+  Mediator* m = wire(r[0], k.motors[0], r[1], 0.6);
+  m->baseEnablement = 0.5;
+  addEnabling(m->responseEnablings, 0.2);
+  addEnabling(m->effectEnablings, 0.3);
+  m->effectiveEnablingWeight = 0.3;
+  r[1]->goals.values.set(0, 1.0);
+  k.drive();
+  EXPECT_NEAR(1.0, r[1]->motive, 1e-12);
+  EXPECT_NEAR(0.7, m->motive, 1e-12);
+  EXPECT_NEAR(0.7 * 0.3, r[0]->motive, 1e-12);
+  EXPECT_NEAR(0.7 * 0.12, k.motors[0]->motive, 1e-12);
+}
+
+// Nets the operations make and nets as a file may hold them: the library's
+// drive and the records' drive give every neuron the same motive.
+TEST_F(DriveTest, HandMadeNetsDriveAsTheRecordsDriveThem) {
+  struct Case {
+    const char* name;
+    bool reverseLists;   // notify lists out of rank order, as a file may
+    double attenuation;
+    bool subModes;
+  } cases[] = {
+      {"ranked", false, 0.0, false},        {"reversed", true, 0.0, false},
+      {"reversed, attenuated", true, 0.25, false},
+      {"sub-modes", false, 0.0, true},      {"attenuated", false, 0.25, true},
+      {"full attenuation", false, 1.0, true},
+      {"reversed, full attenuation", true, 1.0, false},
+  };
+  for (const Case& c : cases) {
+    Kavra net(1, 2, 2, 3);
+    net.setNeed(0, 1.0);
+    net.setNeed(1, 0.4);
+    net.DRIVE_ATTENUATION = c.attenuation;
+    std::vector<bool> mask(1, true);
+    ASSERT_EQ(0, net.addSensorMode(mask));
+    Kavra::Receptor* q[4];
+    for (int i = 0; i < 4; i++) {
+      std::vector<float> v(1, static_cast<float>(i));
+      q[i] = net.newReceptor(v, 0);
+    }
+    if (c.subModes) {
+      q[1]->subSensorModes.push_back(q[3]);
+      q[3]->superSensorModes.push_back(q[1]);
+    }
+    auto make = [&net](Kavra::Neuron* cause, Kavra::Motor* response,
+                       Kavra::Neuron* effect, double effective, double eew) {
+      Mediator* m = Wire(net, cause, response, effect, effective);
+      m->baseEnablement = 0.5;
+      m->effectiveEnablingWeight = eew;
+      return m;
+    };
+    Mediator* loop = make(q[0], net.motors[0], q[0], 0.6, 0.2);
+    Mediator* a = make(q[0], net.motors[1], q[1], 0.7, 0.1);
+    Mediator* b = make(q[1], NULL, q[2], 0.5, 0.3);
+    Mediator* up = make(a, NULL, b, 0.8, 0.0);
+    AddEnabling(net, a->responseEnablings, 0.25);
+    AddEnabling(net, b->effectEnablings, 0.1);
+    q[2]->goals.values.set(0, 1.0);
+    q[0]->goals.values.set(1, 0.3);
+    up->goals.values.set(0, 0.9);
+    loop->goals.values.set(1, -0.2);
+    Kavra loaded;
+    Kavra* driven = &net;
+    if (c.reverseLists) {
+      // Saved so, and loaded: the file keeps each list's order.
+      net.forEachNeuron([](Kavra::Neuron* n) {
+        std::reverse(n->notifyList.begin(), n->notifyList.end());
+      });
+      std::string bytes;
+      ASSERT_TRUE(SavedBytes(net, &bytes));
+      ASSERT_TRUE(LoadedBytes(loaded, bytes)) << c.name;
+      driven = &loaded;
+    }
+    driven->drive();
+    std::vector<uint64_t> byLibrary = scenario_checks::MotivesOf(*driven);
+    records_drive::DriveByRecords(*driven);
+    EXPECT_EQ(byLibrary, scenario_checks::MotivesOf(*driven)) << c.name;
+    // The loop's cause entry weighs for both of its entries: last in rank
+    // order (no motive from q0), first in the reversed list.
+    EXPECT_EQ(c.reverseLists && c.attenuation < 1.0,
+              driven->findByID(loop->id)->motive > 0.0)
+        << c.name;
+  }
+}
+
+TEST(DriveDeathTest, GoalsOfAnotherSizeEndTheProcess) {
+  Kavra k(1, 1, 2, 3);
+  k.setNeed(0, 1.0);
+  std::vector<float> s(1, 0.0f);
+  Kavra::Receptor* seed = k.newReceptor(s, 0);
+  seed->goals.values.values = {0.5};  // written directly
+  EXPECT_DEATH(k.drive(), AssertionOf("size() == subSet.size()"));
 }
 
 TEST_F(DriveTest, MotiveFlowsFromTheGoalToTheResponseOfTheFiredCause) {

@@ -7,8 +7,11 @@
 // (Record a run with bench/scenario_record.h when behaviour is meant to
 // change.)
 //
-// ExpectDrivesAgree: at points along a run, the drive phase over the drive
-// graph and on the records give every neuron the same motive to the bit.
+// ExpectDrivesAgree: at points along a run, the library's drive phase and
+// the records' drive (network/tests/records_drive.h) give every neuron the
+// same motive to the bit. ExpectDrivesAgreeOnOperations: the same after
+// every operation of random sequences (network/tests/operation_driver.h),
+// the network now and then saved and loaded.
 #ifndef KAVRA_NETWORK_TESTS_SCENARIO_CHECKS_H_
 #define KAVRA_NETWORK_TESTS_SCENARIO_CHECKS_H_
 
@@ -16,9 +19,14 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/scenario_record.h"
+#include "network/tests/operation_driver.h"
+#include "network/tests/records_drive.h"
 
 namespace scenario_checks {
 
@@ -64,8 +72,36 @@ inline void ExpectDrivesAgree(int config, long cycles, long every) {
     Kavra& net = run.net();
     net.drive();
     std::vector<uint64_t> byGraph = MotivesOf(net);
-    net.driveByRecords();
+    records_drive::DriveByRecords(net);
     ASSERT_EQ(byGraph, MotivesOf(net)) << "after cycle " << run.cycles();
+  }
+}
+
+// Runs `sequences` random operation sequences of `steps` operations; after
+// each operation the two drives must agree. Every tenth operation the
+// network is replaced by its saved and loaded copy, whose notify lists hold
+// the file's order.
+inline void ExpectDrivesAgreeOnOperations(uint32_t firstSeed, int sequences,
+                                          int steps) {
+  for (int sequence = 0; sequence < sequences; sequence++) {
+    uint32_t seed = firstSeed + static_cast<uint32_t>(sequence);
+    OperationDriver driver(seed);
+    std::unique_ptr<Kavra> net = driver.NewNetwork();
+    for (int step = 0; step < steps; step++) {
+      driver.Step(*net);
+      if (step % 10 == 9) {
+        std::string bytes;
+        ASSERT_TRUE(SavedBytes(*net, &bytes));
+        std::unique_ptr<Kavra> loaded(new Kavra());
+        ASSERT_TRUE(LoadedBytes(*loaded, bytes));
+        net = std::move(loaded);
+      }
+      net->drive();
+      std::vector<uint64_t> byLibrary = MotivesOf(*net);
+      records_drive::DriveByRecords(*net);
+      ASSERT_EQ(byLibrary, MotivesOf(*net))
+          << "sequence " << seed << " step " << step;
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "network/homeostat.h"
 #include "network/kavra.h"
+#include "network/tests/records_drive.h"
+#include "network/tests/scenario_checks.h"
 
 namespace {
 
@@ -121,7 +123,7 @@ TEST(Drive50, GoalsOfAnotherSizeAreAddedOnceOverTheShorterSet) {
   needs.alloc(2);
   needs.set(0, 0.5);
   needs.set(1, 0.5);
-  Kavra::MotiveAccum accum;
+  records_drive::MotiveAccum accum;
   accum.start(needs);
   accum.weight = 0.5;
   ValueSet goals;
@@ -130,6 +132,41 @@ TEST(Drive50, GoalsOfAnotherSizeAreAddedOnceOverTheShorterSet) {
   accum.addGoals(goals);
   EXPECT_DOUBLE_EQ(-0.2, accum.delta.get(0));
   EXPECT_DOUBLE_EQ(0.0, accum.delta.get(1));
+}
+
+// Goal values of another size than the needs (a caller writing a neuron's
+// goals directly) are summed whole to qualify a seed and added over the
+// shorter set.
+TEST(Drive50, GoalsOfAnotherSizeDriveAsTheRecordsDriveThem) {
+  struct Case {
+    std::vector<double> goals;
+    double motive;  // of the seed
+  } cases[] = {
+      {{0.4}, 0.4 / 2},                  // the second need is not met
+      {{0.4, 0.3, 5.0}, (0.4 + 0.3) / 2},  // the third value counts nowhere
+      {{0.0, 0.0, 1.0}, 0.0},            // no reduction: no seed
+      {{}, 0.0},
+  };
+  for (const Case& c : cases) {
+    Kavra k(1, 1, 2, 3);
+    k.setNeed(0, 0.5);
+    k.setNeed(1, 0.5);
+    std::vector<float> a(1, 0.0f), b(1, 1.0f);
+    Kavra::Receptor* cause = k.newReceptor(a, 0);
+    Kavra::Receptor* seed = k.newReceptor(b, 0);
+    Mediator* m = k.newMediator(1.0);
+    m->addEvent(Kavra::CAUSE_EVENT, cause);
+    m->addEvent(Kavra::RESPONSE_EVENT, k.motors[0]);
+    m->addEvent(Kavra::EFFECT_EVENT, seed);
+    m->effectiveEnablement = 0.5;
+    seed->goals.values.values = c.goals;
+    cause->goals.values.values = {0.1};
+    k.drive();
+    EXPECT_DOUBLE_EQ(c.motive, seed->motive) << c.goals.size();
+    std::vector<uint64_t> byLibrary = scenario_checks::MotivesOf(k);
+    records_drive::DriveByRecords(k);
+    EXPECT_EQ(byLibrary, scenario_checks::MotivesOf(k)) << c.goals.size();
+  }
 }
 
 }  // namespace

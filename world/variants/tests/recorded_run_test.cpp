@@ -26,4 +26,8 @@ TEST(RecordedRunTest, TheDriveGraphGivesTheRecordsMotives) {
   scenario_checks::ExpectDrivesAgree(2, 600, 100);
 }
 
+TEST(RecordedRunTest, TheDriveGivesTheRecordsMotivesAfterEveryOperation) {
+  scenario_checks::ExpectDrivesAgreeOnOperations(1, 60, 120);
+}
+
 }  // namespace
