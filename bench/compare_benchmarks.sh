@@ -44,6 +44,6 @@ awk -F, '
     for (i = 1; i <= n; i++) {
       name = names[i]
       b = best["b" SUBSEP name]; a = best["a" SUBSEP name]
-      printf "| %s | %.1f | %.1f | %s | %.2fx |\n", name, b, a, unit[name], a > 0 ? b / a : 0
+      printf "| %s | %.1f | %.1f | %s | %.2fx |\n", name, b, a, unit[name], (a > 0 ? b / a : 0)
     }
   }' "$out"/before.* "$out"/after.*

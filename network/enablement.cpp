@@ -33,9 +33,7 @@ void Kavra::enable() {
   // Each mediator's reset and response firing touch only that mediator, so
   // one walk does both. The motors still hold the firing of the previous
   // respond phase.
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    Mediator* m = *it;
+  for (Mediator* m : mediators) {
     m->firingStrength = 0.0;
     std::vector<Enabling*>& re = m->responseEnablings.enablings;
     for (size_t i = 0; i < re.size(); i++) re[i]->newInSet = false;
@@ -77,16 +75,12 @@ void Kavra::enable() {
   }
   pendingCauseFirings.clear();
 
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    (*it)->retireEnablings(false);
-    (*it)->effectiveEnablementValid = false;
+  for (Mediator* m : mediators) {
+    m->retireEnablings(false);
+    m->effectiveEnablementValid = false;
   }
   // Effective enablement looks at the parents, so it follows a whole walk.
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    (*it)->updateEffectiveEnablement();
-  }
+  for (Mediator* m : mediators) m->updateEffectiveEnablement();
 }
 
 double Kavra::Mediator::getEnablement() {
@@ -364,9 +358,7 @@ void Kavra::expireMediatorEnablings(Mediator* m) {
 }
 
 void Kavra::expireResponseEnablings(RESPONSE response) {
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    Mediator* m = *it;
+  for (Mediator* m : mediators) {
     if (m->response == NULL || m->response->response != response) continue;
     double E = m->getEnablement();
     std::vector<Enabling*>& re = m->responseEnablings.enablings;

@@ -165,6 +165,7 @@ void Kavra::clear() {
   learningEvents.clear();
 
   neuronIndex.clear();
+  resetSelection();
   clearVars();
 }
 

@@ -24,7 +24,6 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -234,18 +233,21 @@ class Kavra : public KavraState {
   class DriveGraph;
   class Learning;
 
-  // A mediator in a best or worst selection: its place in `mediators`, its
-  // getEffectiveUtility and hasParentInstinct once memoised, and whether it
-  // is still there (a prune deletes mediators as it goes).
+  // A mediator's entry in the selection table, at its slot in `mediators`:
+  // its getEffectiveUtility and hasParentInstinct once memoised, with what
+  // they were computed from (its own utility, instinct flag, level and
+  // number of parents), so that a change made to the mediator since, by
+  // the network or by a caller, is noticed and the memo computed again.
   struct Selectable {
-    Mediator* mediator = NULL;
-    std::list<Mediator*>::iterator place;
+    Mediator* mediator = NULL;  // null for a slot no mediator holds
     double utility = 0.0;
+    double ownUtility = 0.0;
+    size_t parents = 0;
     int level = 0;
     bool instinct = false;
     bool memoised = false;
     bool parentInstinct = false;
-    bool alive = true;
+    bool notNumber = false;  // its utility is not a number
   };
 
   // The machine room: the phases' working storage, and the flags that say
@@ -269,16 +271,18 @@ class Kavra : public KavraState {
     std::vector<LearningEvent*> learnCandidates;
     std::vector<char> learnTaken;
     std::vector<LearningEvent*> motorCandidates;
-    // Best and worst mediator selection, and pruning.
-    std::vector<Selectable> selection;  // the mediators, in list order
-    std::vector<uint32_t> candidates;   // places in `selection`
-    bool pruning = false;  // learning prunes: the selection lasts throughout
-    // While pruning: the utilities of the mediators a worst selection may
-    // choose, by place, and the places whose memos a deletion changed. A
-    // utility that is not a number makes the selections walk the table.
+    // Best and worst mediator selection, and pruning. The table has an
+    // entry per slot of `mediators` and lasts from cycle to cycle: new
+    // mediators get entries as they come, deleted ones lose theirs, and a
+    // memo that a change made stale is computed again (`stale`, by slot).
+    // The tree holds the utilities of the mediators a worst selection may
+    // choose, by slot; a utility that is not a number (`notNumbers` of
+    // them) makes the selection walk the table instead.
+    std::vector<Selectable> selection;
+    std::vector<uint32_t> candidates;  // slots
     MinTree worst;
     std::vector<uint32_t> stale;
-    bool walkWorst = false;
+    size_t notNumbers = 0;
     // Drive: the needs, the graph the propagation walks, the subsumption
     // test's flags.
     ValueSet driveNeeds;
@@ -299,45 +303,35 @@ class Kavra : public KavraState {
   // The homeostat of a need. An index outside the homeostats fails the
   // assertion (edition 5.2) or ends the process (edition 5.0).
   Homeostat& homeostatAt(int needIndex);
-  // A new selection table of every mediator, in list order.
-  void startSelection();
-  // Ends a selection or a prune, giving back the table's storage.
-  void endSelection();
-  // The selection table of a prune, every memo computed, and its tree of
-  // worst candidates.
-  void startPrune();
-  // The worst mediator of a prune, chosen as getWorstMediator(0) chooses,
-  // and its place.
-  Mediator* pruneWorst(std::list<Mediator*>::iterator* place);
-  // Recomputes the memos deletions changed and sets their entries in the
-  // tree of worst candidates.
+  // Brings the selection table up to the mediators as they are: entries
+  // for new slots, and the memos of mediators changed since forgotten.
+  // Computes the memos that are stale and sets their entries in the tree.
+  void syncSelection();
+  // Forgets the whole table (after the slots of `mediators` changed).
+  void resetSelection();
+  // Closes the holes of `mediators`, moving the table's entries with their
+  // mediators.
+  void compactMediators();
+  // The worst mediator of a prune, chosen as getWorstMediator(0) chooses.
+  Mediator* pruneWorst();
+  // Recomputes the stale memos and sets their entries in the tree of worst
+  // candidates.
   void refreshWorst();
-  // Entry `slot` may be chosen as the worst mediator; notes a utility that
-  // is not a number.
-  bool worstCandidate(uint32_t slot);
+  // Entry `slot` may be chosen as the worst mediator (a utility that is not
+  // a number aside).
+  bool worstCandidate(uint32_t slot) const;
   void placeWorst(uint32_t slot);
   // m's entry in the selection table; null when it has none.
   Selectable* selectableOf(Mediator* m);
   // The entry's getEffectiveUtility and hasParentInstinct, computed once
-  // per mediator within one selection.
+  // and kept until a change makes them stale.
   void selectMemo(Selectable& e);
-  // A deleted mediator was a parent of `part`: its selection memo, and
-  // those of the mediators below it, no longer hold.
+  // The memo of `part` (a new or deleted mediator rests on it, or the part
+  // itself changed), and those of the mediators below it, no longer hold.
   void forgetSelectMemo(Neuron* part);
-  // getWorstMediator that also gives the chosen mediator's place in
-  // `mediators`, for deleteNeuronAt.
-  Mediator* getWorstMediator(int minLevel,
-                             std::list<Mediator*>::iterator* place);
-  // deleteNeuron; `place`, when given, is n's place in `mediators` (n a
-  // mediator), which spares the search of the list.
-  void deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place);
-  // The parts of a deletion, in order. m's place in `mediators`: `place`
-  // when it holds m, the one pruning noted, or found by searching from both
-  // ends (most deletions outside pruning are of the first mediator or of
-  // one just made).
-  std::list<Mediator*>::iterator placeOf(
-      Mediator* m, std::list<Mediator*>::iterator* place);
-  // Deletes the mediators resting on n.
+  // The walk of getWorstMediator and getBestMediator over the table.
+  Mediator* walkWorst(int minLevel);
+  // Deletes the mediators resting on n.  // Deletes the mediators resting on n.
   void deleteDependents(Neuron* n);
   // Deletes n's learning events.
   void dropLearningEvents(Neuron* n);
@@ -346,9 +340,6 @@ class Kavra : public KavraState {
   void unlinkReceptor(Receptor* r);
   // Takes n out of the identifier index, where n is the one it names.
   void unindex(Neuron* n);
-  // The place of m in `mediators`, searched from both ends; end() when m
-  // is not there.
-  std::list<Mediator*>::iterator findMediator(Mediator* m);
 };
 
 #endif  // KAVRA_NETWORK_KAVRA_H_

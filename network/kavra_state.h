@@ -18,7 +18,6 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "common/RDtree.h"
 #include "common/valueset.h"
 #include "network/parameters.h"
+#include "network/slot_list.h"
 
 class Homeostat;
 class Kavra;
@@ -342,6 +342,10 @@ class KavraState {
     void leavePart(Neuron* part, EVENT_TYPE role);
 
     Notify partEntries_[3];  // by EVENT_TYPE
+    // Its slot in the network's `mediators` (SlotList).
+    template <typename>
+    friend class ::SlotList;
+    uint32_t listPlace_ = UINT32_MAX;
   };
 
   // A sensor mode: the sensors it selects and the resolution at which a
@@ -444,7 +448,7 @@ class KavraState {
   Random randomizer;
   std::vector<Receptor*> receptors;  // creation order
   std::vector<Motor*> motors;        // motor i has response i
-  std::list<Mediator*> mediators;    // creation order
+  SlotList<Mediator> mediators;      // creation order
   // Edition 5.0's respond phase: the responses it never chooses by
   // potential (each once, in the order inhibited; empty in 5.2), and its
   // working copy of RESIDUAL_RESPONSE_RANDOMNESS.

@@ -181,9 +181,7 @@ void Kavra::learn() {
       }
     }
   }
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    Mediator* m = *it;
+  for (Mediator* m : mediators) {
     if (m->instinct || m->firingStrength <= kNegligible) continue;
     size_t list = static_cast<size_t>(m->level + 1);
     if (m->level >= 0 && list < learningEvents.size()) {
@@ -213,25 +211,21 @@ void Kavra::learn() {
   generalizationEvents.clear();
 
   if ((int)mediators.size() > MAX_MEDIATORS) {
-    // One selection table for the whole prune: it notes every mediator's
-    // place, so that deleting the worst and the mediators resting on it
-    // needs no search of the list (pruning only erases entries, which leaves
-    // the other places valid), and keeps the memos from one selection to
-    // the next.
-    startPrune();
+    // The selection table lasts from prune to prune; deleting the worst
+    // marks its entry and forgets the memos the deletion changed.
+    syncSelection();
     while ((int)mediators.size() > MAX_MEDIATORS) {
-      std::list<Mediator*>::iterator place;
-      Mediator* worst = pruneWorst(&place);
+      Mediator* worst = pruneWorst();
       if (worst == NULL) break;
-      deleteNeuronAt(worst, &place);
+      deleteNeuron(worst);
     }
-    endSelection();
     // An identifier index that grew with a burst of new mediators shrinks
     // again.
     if (neuronIndex.bucket_count() > 8 * neuronIndex.size() + 64) {
       neuronIndex.rehash(0);
     }
   }
+  if (mediators.holey()) compactMediators();
 
   eventClock += 1;
 }
@@ -385,11 +379,10 @@ void Kavra::clearWorkingMemory() {
     motors[i]->firingStrength = 0.0;
     motors[i]->motive = 0.0;
   }
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    (*it)->firingStrength = 0.0;
-    (*it)->motive = 0.0;
-    (*it)->retireEnablings(true);
+  for (Mediator* m : mediators) {
+    m->firingStrength = 0.0;
+    m->motive = 0.0;
+    m->retireEnablings(true);
   }
   for (size_t i = 0; i < learningEvents.size(); i++) {
     for (size_t j = 0; j < learningEvents[i].size(); j++) {
@@ -404,7 +397,7 @@ void Kavra::clearLongTermMemory() {
   // A mediator built on a deletable one is itself deletable (it would give
   // its part a parent instinct otherwise), so nothing set aside is deleted
   // with another.
-  std::list<Mediator*> kept;
+  SlotList<Mediator> kept;
   while (!mediators.empty()) {
     Mediator* m = mediators.front();
     if (m->instinct || m->hasParentInstinct()) {
@@ -415,4 +408,5 @@ void Kavra::clearLongTermMemory() {
     }
   }
   mediators.swap(kept);
+  resetSelection();  // the mediators have new slots
 }

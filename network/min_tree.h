@@ -19,6 +19,9 @@ class MinTree {
     nodes_.assign(2 * size_, Node());
   }
 
+  // Positions the tree holds; 0 before reset().
+  size_t size() const { return nodes_.empty() ? 0 : size_; }
+
   // Gives back the storage; reset() makes the tree again.
   void release() {
     size_ = 1;
@@ -56,7 +59,7 @@ class MinTree {
   // The first position whose value equals (==) the smallest present value;
   // -1 when none is present.
   long firstMin() const {
-    if (nodes_[1].count == 0) return -1;
+    if (nodes_.empty() || nodes_[1].count == 0) return -1;
     double m = nodes_[1].min;
     size_t node = 1;
     while (node < size_) {

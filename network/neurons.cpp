@@ -1,6 +1,8 @@
 // Neuron records and the neuron store: creation with identifiers, wiring a
 // mediator to its parts, utility, deletion with everything that depends on
 // a neuron, and the best and worst mediator selection used for pruning.
+#include <string.h>
+
 #include <algorithm>
 
 #include "network/homeostat.h"
@@ -430,10 +432,7 @@ void Kavra::rebuildNeuronIndex() {
   for (size_t i = 0; i < motors.size(); i++) {
     neuronIndex.emplace(motors[i]->id, motors[i]);
   }
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it) {
-    neuronIndex.emplace((*it)->id, *it);
-  }
+  for (Mediator* m : mediators) neuronIndex.emplace(m->id, m);
 }
 
 namespace {
@@ -446,40 +445,7 @@ void eraseFirst(std::vector<T*>& v, T* item) {
 
 }  // namespace
 
-void Kavra::deleteNeuron(Neuron* n) { deleteNeuronAt(n, NULL); }
-
-// A mediator not memoised has no memoised part that rests on its memo, so
-// the walk stops there (and ends even on a looping chain).
-void Kavra::forgetSelectMemo(Neuron* part) {
-  if (part == NULL || part->type != MEDIATOR) return;
-  Mediator* m = static_cast<Mediator*>(part);
-  Selectable* e = selectableOf(m);
-  if (e == NULL || !e->memoised) return;
-  e->memoised = false;
-  scratch_.stale.push_back(m->phaseSlot_);
-  forgetSelectMemo(m->cause);
-  forgetSelectMemo(m->effect);
-}
-
-std::list<Kavra::Mediator*>::iterator Kavra::findMediator(Mediator* m) {
-  std::list<Mediator*>::iterator front = mediators.begin();
-  std::list<Mediator*>::iterator back = mediators.end();
-  while (front != back) {
-    if (*front == m) return front;
-    --back;
-    if (front == back) break;
-    if (*back == m) return back;
-    ++front;
-  }
-  return mediators.end();
-}
-
-void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
-  // The place is found first; it stays valid while the mediators resting on
-  // n go, since they are other entries.
-  std::list<Mediator*>::iterator at =
-      n->type == MEDIATOR ? placeOf(static_cast<Mediator*>(n), place)
-                          : mediators.end();
+void Kavra::deleteNeuron(Neuron* n) {
   deleteDependents(n);
   dropLearningEvents(n);
   switch (n->type) {
@@ -500,16 +466,16 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
     }
     case MEDIATOR: {
       Mediator* m = static_cast<Mediator*>(n);
-      // A mediator is in the list once, at `at` when it was found.
-      if (at != mediators.end()) mediators.erase(at);
-      if (scratch_.pruning) {
-        if (Selectable* e = selectableOf(m)) {
-          e->alive = false;
-          if (!scratch_.walkWorst) scratch_.worst.clear(m->phaseSlot_);
-        }
+      // Its parts lose a parent: their memos go, and so does its entry.
+      if (Selectable* e = selectableOf(m)) {
+        uint32_t slot = SlotList<Mediator>::placeOf(m);
         forgetSelectMemo(m->cause);
         forgetSelectMemo(m->effect);
+        if (e->notNumber) scratch_.notNumbers--;
+        *e = Selectable();
+        if (slot < scratch_.worst.size()) scratch_.worst.clear(slot);
       }
+      mediators.erase(m);
       unindex(m);
       delete m;
       break;
@@ -519,13 +485,17 @@ void Kavra::deleteNeuronAt(Neuron* n, std::list<Mediator*>::iterator* place) {
   }
 }
 
-std::list<Kavra::Mediator*>::iterator Kavra::placeOf(
-    Mediator* m, std::list<Mediator*>::iterator* place) {
-  if (place != NULL && **place == m) return *place;
-  if (scratch_.pruning) {
-    if (Selectable* e = selectableOf(m)) return e->place;
-  }
-  return findMediator(m);
+// A mediator not memoised has no memoised part that rests on its memo, so
+// the walk stops there (and ends even on a looping chain).
+void Kavra::forgetSelectMemo(Neuron* part) {
+  if (part == NULL || part->type != MEDIATOR) return;
+  Mediator* m = static_cast<Mediator*>(part);
+  Selectable* e = selectableOf(m);
+  if (e == NULL || !e->memoised) return;
+  e->memoised = false;
+  scratch_.stale.push_back(SlotList<Mediator>::placeOf(m));
+  forgetSelectMemo(m->cause);
+  forgetSelectMemo(m->effect);
 }
 
 void Kavra::deleteDependents(Neuron* n) {
@@ -589,59 +559,87 @@ void Kavra::unindex(Neuron* n) {
   }
 }
 
-void Kavra::startSelection() {
+// ---- Best and worst selection. ----
+
+namespace {
+
+bool sameBits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+void Kavra::syncSelection() {
   std::vector<Selectable>& table = scratch_.selection;
-  table.assign(mediators.size(), Selectable());
-  uint32_t slot = 0;
-  for (std::list<Mediator*>::iterator it = mediators.begin();
-       it != mediators.end(); ++it, ++slot) {
-    Mediator* m = *it;
-    m->phaseSlot_ = slot;
-    Selectable& e = table[slot];
-    e.mediator = m;
-    e.place = it;
-    e.level = m->level;
-    e.instinct = m->instinct;
-    if (m->notifyList.empty()) {
-      // No parent: its own utility, no parent instinct.
-      e.utility = m->utility;
-      e.memoised = true;
+  const size_t slots = mediators.slotCount();
+  if (table.size() < slots) table.resize(slots);
+  if (scratch_.worst.size() < slots) {
+    // The tree grows by rebuilding it from the entries that hold.
+    scratch_.worst.assign(
+        slots > 2 * scratch_.worst.size() ? slots : 2 * scratch_.worst.size(),
+        [this, &table](size_t i) {
+          return i < table.size() && table[i].memoised && worstCandidate(i);
+        },
+        [&table](size_t i) { return table[i].utility; });
+  }
+  for (size_t i = 0; i < slots; i++) {
+    Mediator* m = mediators.slot(i);
+    Selectable& e = table[i];
+    if (e.mediator != m) {
+      // A slot made since the last selection (a freed one is reset).
+      e = Selectable();
+      e.mediator = m;
+      if (m != NULL) scratch_.stale.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    if (m == NULL || !e.memoised) continue;
+    if (!sameBits(e.ownUtility, m->utility) || e.instinct != m->instinct ||
+        e.level != m->level || e.parents != m->notifyList.size()) {
+      forgetSelectMemo(m);
     }
   }
+  refreshWorst();
 }
 
-void Kavra::endSelection() {
-  scratch_.pruning = false;
+void Kavra::resetSelection() {
   std::vector<Selectable>().swap(scratch_.selection);
-  std::vector<uint32_t>().swap(scratch_.candidates);
   std::vector<uint32_t>().swap(scratch_.stale);
   scratch_.worst.release();
+  scratch_.notNumbers = 0;
 }
 
-void Kavra::startPrune() {
-  startSelection();
-  scratch_.pruning = true;
-  scratch_.stale.clear();
+void Kavra::compactMediators() {
   std::vector<Selectable>& table = scratch_.selection;
-  scratch_.walkWorst = false;
-  for (Selectable& e : table) selectMemo(e);
+  mediators.compact([&table](size_t from, size_t to) {
+    if (from < table.size()) {
+      if (to >= table.size()) table.resize(to + 1);
+      table[to] = table[from];
+      table[from] = Selectable();
+    }
+  });
+  // The stale slots moved: every entry not memoised is stale again, and the
+  // tree is made anew.
+  const size_t slots = mediators.slotCount();
+  if (table.size() > slots) table.resize(slots);
+  table.shrink_to_fit();
+  scratch_.stale.clear();
+  for (size_t i = 0; i < table.size(); i++) {
+    if (table[i].mediator != NULL && !table[i].memoised) {
+      scratch_.stale.push_back(static_cast<uint32_t>(i));
+    }
+  }
   scratch_.worst.assign(
-      table.size(), [this](size_t i) { return worstCandidate(i); },
+      table.size(),
+      [this, &table](size_t i) { return table[i].memoised && worstCandidate(i); },
       [&table](size_t i) { return table[i].utility; });
 }
 
-bool Kavra::worstCandidate(uint32_t slot) {
+bool Kavra::worstCandidate(uint32_t slot) const {
   const Selectable& e = scratch_.selection[slot];
-  if (!e.alive || e.level < 0 || e.instinct || e.parentInstinct) return false;
-  if (e.utility != e.utility) {
-    scratch_.walkWorst = true;  // not a number
-    return false;
-  }
-  return true;
+  return e.mediator != NULL && e.level >= 0 && !e.instinct &&
+         !e.parentInstinct && !e.notNumber;
 }
 
 void Kavra::placeWorst(uint32_t slot) {
-  if (worstCandidate(slot)) {
+  if (worstCandidate(slot) && scratch_.selection[slot].memoised) {
     scratch_.worst.set(slot, scratch_.selection[slot].utility);
   } else {
     scratch_.worst.clear(slot);
@@ -652,19 +650,22 @@ void Kavra::refreshWorst() {
   std::vector<uint32_t>& stale = scratch_.stale;
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t slot : stale) {
-    if (table[slot].alive) selectMemo(table[slot]);
+    if (slot < table.size() && table[slot].mediator != NULL) {
+      selectMemo(table[slot]);
+    }
   }
-  for (uint32_t slot : stale) placeWorst(slot);
+  for (uint32_t slot : stale) {
+    if (slot < table.size()) placeWorst(slot);
+  }
   stale.clear();
 }
 
 // The walk of getWorstMediator keeps the first place of the smallest
 // utility and every later one within the threshold above it; the tree
 // counts and finds the same places without the walk.
-Kavra::Mediator* Kavra::pruneWorst(std::list<Mediator*>::iterator* place) {
-  if (scratch_.walkWorst) return getWorstMediator(0, place);
+Kavra::Mediator* Kavra::pruneWorst() {
   refreshWorst();
-  if (scratch_.walkWorst) return getWorstMediator(0, place);
+  if (scratch_.notNumbers > 0) return walkWorst(0);
   const MinTree& worst = scratch_.worst;
   long first = worst.firstMin();
   if (first < 0) return NULL;
@@ -675,13 +676,12 @@ Kavra::Mediator* Kavra::pruneWorst(std::list<Mediator*>::iterator* place) {
   size_t pick = static_cast<size_t>(randomizer.RAND_CHOICE((int)count));
   size_t chosen =
       pick == 0 ? after : worst.nthNear(after, v, kNegligible, pick - 1);
-  *place = table[chosen].place;
   return table[chosen].mediator;
 }
 
 Kavra::Selectable* Kavra::selectableOf(Mediator* m) {
   std::vector<Selectable>& table = scratch_.selection;
-  uint32_t slot = m->phaseSlot_;
+  uint32_t slot = SlotList<Mediator>::placeOf(m);
   return slot < table.size() && table[slot].mediator == m ? &table[slot]
                                                          : NULL;
 }
@@ -689,9 +689,10 @@ Kavra::Selectable* Kavra::selectableOf(Mediator* m) {
 void Kavra::selectMemo(Selectable& e) {
   if (e.memoised) return;
   e.memoised = true;
-  double best = e.mediator->utility;
+  Mediator* m = e.mediator;
+  double best = m->utility;
   bool parentInstinct = false;
-  for (Notify* entry : e.mediator->notifyList) {
+  for (Notify* entry : m->notifyList) {
     Mediator* parent = entry->mediator;
     if (parent == NULL) continue;
     double utility;
@@ -710,17 +711,30 @@ void Kavra::selectMemo(Selectable& e) {
   }
   e.utility = best;
   e.parentInstinct = parentInstinct;
+  e.ownUtility = m->utility;
+  e.instinct = m->instinct;
+  e.level = m->level;
+  e.parents = m->notifyList.size();
+  bool notNumber = best != best;
+  if (notNumber != e.notNumber) {
+    if (notNumber) {
+      scratch_.notNumbers++;
+    } else {
+      scratch_.notNumbers--;
+    }
+    e.notNumber = notNumber;
+  }
 }
 
 Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
-  startSelection();
+  syncSelection();
   std::vector<uint32_t>& candidates = scratch_.candidates;
   candidates.clear();
   double v = 0.0;
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t i = 0; i < table.size(); i++) {
     Selectable& e = table[i];
-    if (e.level < minLevel) continue;
+    if (e.mediator == NULL || e.level < minLevel) continue;
     selectMemo(e);
     double x = e.utility;
     if (candidates.empty() || x > v) {
@@ -731,35 +745,24 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
       candidates.push_back(i);
     }
   }
-  if (candidates.empty()) {
-    endSelection();
-    return NULL;
-  }
+  if (candidates.empty()) return NULL;
   uint32_t chosen = candidates[randomizer.RAND_CHOICE((int)candidates.size())];
-  Mediator* best = table[chosen].mediator;
-  endSelection();
-  return best;
+  return table[chosen].mediator;
 }
 
 Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
-  Mediator* worst = getWorstMediator(minLevel, NULL);
-  endSelection();
-  return worst;
+  syncSelection();
+  return walkWorst(minLevel);
 }
 
-Kavra::Mediator* Kavra::getWorstMediator(
-    int minLevel, std::list<Mediator*>::iterator* place) {
-  // While learning prunes, the selection and its memos last from one
-  // selection to the next: deleteNeuronAt marks the mediators it deletes
-  // and forgets the memos a deletion changes.
-  if (!scratch_.pruning) startSelection();
+Kavra::Mediator* Kavra::walkWorst(int minLevel) {
   std::vector<uint32_t>& candidates = scratch_.candidates;
   candidates.clear();
   double v = 0.0;
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t i = 0; i < table.size(); i++) {
     Selectable& e = table[i];
-    if (!e.alive || e.level < minLevel || e.instinct) continue;
+    if (e.mediator == NULL || e.level < minLevel || e.instinct) continue;
     selectMemo(e);
     if (e.parentInstinct) continue;
     double x = e.utility;
@@ -773,6 +776,5 @@ Kavra::Mediator* Kavra::getWorstMediator(
   }
   if (candidates.empty()) return NULL;
   uint32_t chosen = candidates[randomizer.RAND_CHOICE((int)candidates.size())];
-  if (place != NULL) *place = table[chosen].place;
   return table[chosen].mediator;
 }

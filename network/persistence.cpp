@@ -250,6 +250,7 @@ bool Kavra::load(FILE* fp) {
   Kavra loaded;
   if (!readNetwork(in, loaded)) return false;
   swapNetworks(*this, loaded);
+  resetSelection();  // its table was of the mediators now in `loaded`
   return true;
 }
 
