@@ -141,7 +141,10 @@ void BM_WorldStep(benchmark::State& state) {
   for (auto _ : state) stepWorld(*w);
   reportWorld(state, *w, before, warmUp);
 }
-BENCHMARK(BM_WorldStep)->Arg(1)->Arg(5)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldStep)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+// A world of 100 creatures, and the large brain below, change as they run:
+// a fixed number of steps makes two builds time the same ones.
+BENCHMARK(BM_WorldStep)->Arg(100)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 // One creature whose brain may hold 10,000 mediators, timed once it holds
 // 9,800.
@@ -160,7 +163,7 @@ void BM_WorldStepLargeBrain(benchmark::State& state) {
   for (auto _ : state) stepWorld(*w);
   reportWorld(state, *w, before, warmUp);
 }
-BENCHMARK(BM_WorldStepLargeBrain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldStepLargeBrain)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The step of a running world (stepWorld without training), with the
 // brains' cycles timed apart: every creature's sensor vector is made from

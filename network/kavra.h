@@ -242,7 +242,7 @@ class Kavra : public KavraState {
     Mediator* mediator = NULL;  // null for a slot no mediator holds
     double utility = 0.0;
     double ownUtility = 0.0;
-    size_t parents = 0;
+    uint32_t parents = 0;
     int level = 0;
     bool instinct = false;
     bool memoised = false;

@@ -565,6 +565,11 @@ namespace {
 
 bool sameBits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
 
+// The length of a notify list, as a selection entry notes it.
+uint32_t parentCount(const Kavra::Mediator* m) {
+  return static_cast<uint32_t>(m->notifyList.size());
+}
+
 }  // namespace
 
 void Kavra::syncSelection() {
@@ -592,7 +597,7 @@ void Kavra::syncSelection() {
     }
     if (m == NULL || !e.memoised) continue;
     if (!sameBits(e.ownUtility, m->utility) || e.instinct != m->instinct ||
-        e.level != m->level || e.parents != m->notifyList.size()) {
+        e.level != m->level || e.parents != parentCount(m)) {
       forgetSelectMemo(m);
     }
   }
@@ -714,7 +719,7 @@ void Kavra::selectMemo(Selectable& e) {
   e.ownUtility = m->utility;
   e.instinct = m->instinct;
   e.level = m->level;
-  e.parents = m->notifyList.size();
+  e.parents = parentCount(m);
   bool notNumber = best != best;
   if (notNumber != e.notNumber) {
     if (notNumber) {
@@ -734,8 +739,9 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t i = 0; i < table.size(); i++) {
     Selectable& e = table[i];
-    if (e.mediator == NULL || e.level < minLevel) continue;
+    if (e.mediator == NULL) continue;
     selectMemo(e);
+    if (e.level < minLevel) continue;
     double x = e.utility;
     if (candidates.empty() || x > v) {
       candidates.clear();
@@ -762,9 +768,9 @@ Kavra::Mediator* Kavra::walkWorst(int minLevel) {
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t i = 0; i < table.size(); i++) {
     Selectable& e = table[i];
-    if (e.mediator == NULL || e.level < minLevel || e.instinct) continue;
+    if (e.mediator == NULL) continue;
     selectMemo(e);
-    if (e.parentInstinct) continue;
+    if (e.level < minLevel || e.instinct || e.parentInstinct) continue;
     double x = e.utility;
     if (candidates.empty() || x < v) {
       candidates.clear();
