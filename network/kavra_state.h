@@ -208,8 +208,7 @@ class KavraState {
                  : 0;
     }
 
-    // Not network state: the neuron's place in the table of the phase that
-    // runs (the drive phase's graph, or a selection of mediators).
+    // Not network state: the neuron's place in the drive phase's graph.
     uint32_t phaseSlot_ = 0;
     // The notify entries of each rank (effects, responses, causes), counted
     // as the network wires them, and whether the list is in rank order: a
