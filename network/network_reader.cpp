@@ -136,6 +136,21 @@ bool distinct(std::vector<int> list) {
   return std::adjacent_find(list.begin(), list.end()) == list.end();
 }
 
+// Mode j is among the subsets of mode i exactly when i is among the
+// supersets of j: adding a mode writes both sides of each relation.
+bool modeLinksMirrored(const std::vector<SensorMode*>& modes) {
+  std::vector<uint64_t> down, up;
+  for (size_t i = 0; i < modes.size(); i++) {
+    for (int j : modes[i]->subsets)
+      down.push_back(static_cast<uint64_t>(i) << 32 | static_cast<uint32_t>(j));
+    for (int j : modes[i]->supersets)
+      up.push_back(static_cast<uint64_t>(static_cast<uint32_t>(j)) << 32 | i);
+  }
+  std::sort(down.begin(), down.end());
+  std::sort(up.begin(), up.end());
+  return down == up;
+}
+
 void readIndexList(ValueReader& in, std::vector<int>* list) {
   int32_t n = in.Count();
   for (int32_t i = 0; i < n && in.ok(); i++) list->push_back(in.Int());
@@ -174,6 +189,7 @@ void readSensorModes(ValueReader& in, const Shape& shape, Kavra& net) {
         return;
     }
   }
+  in.expect(modeLinksMirrored(modes));
 }
 
 void readNotifyList(ValueReader& in, std::vector<NotifyRef>* notify) {

@@ -773,6 +773,8 @@ TEST_F(BadFileTest, DamagedRecords) {
          std::vector<int>{0, 0});
   swapIn("mode subset that does not contain it", &net.sensorModes[0]->subsets,
          std::vector<int>{1});
+  swapIn("mode link without its mirror", &net.sensorModes[0]->supersets,
+         std::vector<int>{});
   swapIn("mask length", &net.sensorModes[0]->mask, std::vector<bool>(5, true));
   swapIn("response chosen", &net.response, 3);
   swapIn("homeostat need index", &net.homeostats[1]->needIndex, 0);
