@@ -210,6 +210,30 @@ TEST(WorldFileDamage, EveryTruncationIsRefused) {
   EXPECT_TRUE(loads(prefix, whole, &error)) << error;
 }
 
+// A file with any one of its lines deleted is refused with the load's
+// message: every value is read whole, so the values after the gap cannot
+// shift into place. The world has run long enough for its creature's brain
+// to hold mediators, enablings and learning events.
+TEST(WorldFileDamage, EveryLineDeletionIsRefused) {
+  TempDir dir;
+  const std::vector<std::string> lines = textLines(runAndSave(batchOptions(1, 1, 1, 12), 120, dir));
+  ASSERT_GT(lines.size(), 2000u);
+  int loaded = 0;
+  for (size_t n = 0; n < lines.size(); n++) {
+    std::vector<std::string> damaged = lines;
+    damaged.erase(damaged.begin() + static_cast<long>(n));
+    BatchWorld back;
+    std::string error;
+    if (loads(joinLines(damaged), back, &error)) {
+      loaded++;
+      ADD_FAILURE() << "loaded without line " << n << " (" << lines[n] << ")";
+    } else {
+      EXPECT_EQ("Cannot load from file damaged.world\n", error) << n;
+    }
+  }
+  EXPECT_EQ(0, loaded) << "of " << lines.size() << " deletions";
+}
+
 TEST_F(WorldFileTest, OutOfRangeValuesAreRefused) {
   const size_t c0 = layout.creatures[0];
   struct Case {

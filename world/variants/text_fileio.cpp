@@ -6,9 +6,11 @@
 // format 8, world files): floats and doubles as "%f" (six decimals), bools as
 // 1 or 0, bytes as lower-case hex pairs, strings between double quotes.
 //
-// Every read is bounded: integers are scanned by hand (no overflowing
-// conversion), tokens are read up to a fixed number of characters, and a
-// read that fails leaves its destination unchanged.
+// Every read is bounded: tokens are read up to a fixed number of characters,
+// integers are converted by hand (no overflowing conversion), and a read
+// that fails leaves its destination unchanged. An integer read takes a whole
+// token and refuses one that is not an integer, so that a value missing from
+// a file is never made up from part of the next one.
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,35 +36,52 @@ int skipSpace(FILE* fp) {
   return c;
 }
 
-// Scans a decimal integer the way the "%d" family of scanf does: white
-// space, an optional sign, then the longest run of digits; the character
-// after it is pushed back. Returns 1 with the sign and the magnitude
-// (`overflow` when it exceeds 64 bits), 0 when no digit follows (the sign
-// stays consumed), EOF when the input ends first.
-int scanInteger(FILE* fp, bool* negative, uint64_t* magnitude, bool* overflow) {
+// Reads one white-space-delimited token of at most `max` characters into
+// `buf` (max + 1 characters), like scanf's "%<max>s": the character that
+// ends the token is pushed back, and a longer token is left to the next
+// read. Returns 1, or EOF when the input ends before a token.
+int scanToken(FILE* fp, char* buf, size_t max) {
   int c = skipSpace(fp);
   if (c == EOF) return EOF;
-  *negative = false;
-  if (c == '+' || c == '-') {
-    *negative = (c == '-');
-    c = getc(fp);
-    if (c == EOF) return EOF;
+  size_t n = 0;
+  while (c != EOF && !isspace(c) && n < max) {
+    buf[n++] = static_cast<char>(c);
+    if (n < max) c = getc(fp);
   }
-  bool any = false;
+  if (n < max && c != EOF) ungetc(c, fp);
+  buf[n] = '\0';
+  return 1;
+}
+
+// Scans a decimal integer as one white-space-delimited token: an optional
+// sign, then digits up to the end of the token. Returns 1 with the sign and
+// the magnitude (`overflow` when it exceeds 64 bits); 0 when the token holds
+// anything else (a "0.000000" is no integer, and nothing of it is left for
+// the next read); EOF when the input ends before a token, or after a lone
+// sign, as a scan of "%d" would.
+int scanInteger(FILE* fp, bool* negative, uint64_t* magnitude, bool* overflow) {
+  char token[kNumberToken + 2];
+  const int r = scanToken(fp, token, kNumberToken + 1);
+  if (r != 1) return r;
+  const char* p = token;
+  *negative = false;
+  if (*p == '+' || *p == '-') {
+    *negative = (*p == '-');
+    p++;
+    if (*p == '\0' && feof(fp)) return EOF;
+  }
+  if (*p == '\0' || strlen(token) > kNumberToken) return 0;
   uint64_t m = 0;
   *overflow = false;
-  while (c != EOF && isdigit(c)) {
-    any = true;
-    const uint64_t d = static_cast<uint64_t>(c - '0');
+  for (; *p != '\0'; p++) {
+    if (!isdigit(static_cast<unsigned char>(*p))) return 0;
+    const uint64_t d = static_cast<uint64_t>(*p - '0');
     if (m > (std::numeric_limits<uint64_t>::max() - d) / 10) {
       *overflow = true;
     } else {
       m = m * 10 + d;
     }
-    c = getc(fp);
   }
-  if (c != EOF) ungetc(c, fp);
-  if (!any) return 0;
   *magnitude = m;
   return 1;
 }
@@ -93,23 +112,6 @@ int scanUnsigned(FILE* fp, uint64_t hi, uint64_t* value) {
   if (r != 1) return r;
   if (overflow || m > hi || (negative && m != 0)) return 0;
   *value = m;
-  return 1;
-}
-
-// Reads one white-space-delimited token of at most `max` characters into
-// `buf` (max + 1 characters), like scanf's "%<max>s": the character that
-// ends the token is pushed back, and a longer token is left to the next
-// read. Returns 1, or EOF when the input ends before a token.
-int scanToken(FILE* fp, char* buf, size_t max) {
-  int c = skipSpace(fp);
-  if (c == EOF) return EOF;
-  size_t n = 0;
-  while (c != EOF && !isspace(c) && n < max) {
-    buf[n++] = static_cast<char>(c);
-    if (n < max) c = getc(fp);
-  }
-  if (n < max && c != EOF) ungetc(c, fp);
-  buf[n] = '\0';
   return 1;
 }
 

@@ -116,6 +116,27 @@ TEST(NetworkFile50Test, TruncatedFilesAreRefused) {
   EXPECT_EQ(before, SaveText(target));
 }
 
+// A file with any one of its lines deleted is refused: every value is read
+// whole, so the values after the gap cannot shift into place.
+TEST(NetworkFile50Test, EveryLineDeletionIsRefused) {
+  std::unique_ptr<Kavra> net = Learned();
+  const std::vector<std::string> lines = Lines(SaveText(*net));
+  ASSERT_GT(lines.size(), 1000u);
+  int loaded = 0;
+  for (size_t n = 0; n < lines.size(); n++) {
+    std::string text;
+    for (size_t k = 0; k < lines.size(); k++) {
+      if (k != n) text += lines[k] + "\n";
+    }
+    Kavra target;
+    if (LoadText(target, text)) {
+      loaded++;
+      ADD_FAILURE() << "loaded without line " << n << " (" << lines[n] << ")";
+    }
+  }
+  EXPECT_EQ(0, loaded) << "of " << lines.size() << " deletions";
+}
+
 TEST(NetworkFile50Test, DamagedInhibitorsAreRefused) {
   Kavra net(2, 3, 1, 5);
   Kavra target(2, 3, 1, 5);

@@ -121,12 +121,39 @@ TEST(TextRead, NumbersSkipAnyWhiteSpace) {
   EXPECT_EQ(-12, i);
 }
 
-TEST(TextRead, IntegerStopsAtTheFirstNonDigit) {
-  TempText file("12abc");
+// An integer is a whole token: one that holds anything but a sign and
+// digits does not match, and nothing of it is left to pass for the next
+// value (a real number where an integer stands is a damaged record).
+TEST(TextRead, IntegerIsAWholeToken) {
+  const char* const notIntegers[] = {"12abc", "0.000000", "-3.500000", "1e5", "7-", "--1",
+                                     "0x10", "+-2"};
+  for (const char* text : notIntegers) {
+    SCOPED_TRACE(text);
+    TempText file(std::string(text) + "\n9\n");
+    int32_t i = 5;
+    int16_t s = 5;
+    uint64_t u = 5;
+    bool b = true;
+    EXPECT_EQ(0, myfreadInt(&i, file.fp));
+    EXPECT_EQ(5, i);
+    EXPECT_EQ("\n9\n", file.rest());
+    for (auto read : {std::function<int(FILE*)>([&](FILE* f) { return myfreadShort(&s, f); }),
+                      std::function<int(FILE*)>([&](FILE* f) { return myfreadLongLong(&u, f); }),
+                      std::function<int(FILE*)>([&](FILE* f) { return myfreadBool(&b, f); })}) {
+      TempText again(text);
+      EXPECT_EQ(0, read(again.fp));
+    }
+    EXPECT_EQ(5, s);
+    EXPECT_EQ(5u, u);
+    EXPECT_TRUE(b);
+  }
+  // A sign belongs to its digits; values may stand on the same line.
+  TempText file("+12 -0 7\t8");
   int32_t i = 0;
-  EXPECT_EQ(1, myfreadInt(&i, file.fp));
-  EXPECT_EQ(12, i);
-  EXPECT_EQ("abc", file.rest());
+  for (int expected : {12, 0, 7, 8}) {
+    EXPECT_EQ(1, myfreadInt(&i, file.fp));
+    EXPECT_EQ(expected, i);
+  }
 }
 
 // Every read that fails, by mismatch, range or end of file, keeps the value.
