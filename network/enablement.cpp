@@ -142,7 +142,9 @@ void Kavra::Mediator::responseFiring(double strength) {
 void Kavra::Mediator::effectFiring(double strength) {
   // Awaited as the effect of a parent, this mediator's own enablement stays:
   // the parent learns from this firing.
-  bool learns = !awaitedAsEffect();
+  // (Only an enabling's firing or expiry asks; without any there is no
+  // need to look at the parents.)
+  bool learns = effectEnablings.enablings.empty() || !awaitedAsEffect();
   double E = getEnablement();
   firingStrength = 0.0;
   fireEffectEnablings(strength, E, learns);

@@ -239,11 +239,11 @@ class Kavra : public KavraState {
   // number of parents), so that a change made to the mediator since, by
   // the network or by a caller, is noticed and the memo computed again.
   struct Selectable {
-    Mediator* mediator = NULL;  // null for a slot no mediator holds
     double utility = 0.0;
     double ownUtility = 0.0;
     uint32_t parents = 0;
     int level = 0;
+    bool held = false;  // a mediator holds the slot
     bool instinct = false;
     bool memoised = false;
     bool parentInstinct = false;
@@ -323,9 +323,9 @@ class Kavra : public KavraState {
   void placeWorst(uint32_t slot);
   // m's entry in the selection table; null when it has none.
   Selectable* selectableOf(Mediator* m);
-  // The entry's getEffectiveUtility and hasParentInstinct, computed once
-  // and kept until a change makes them stale.
-  void selectMemo(Selectable& e);
+  // The getEffectiveUtility and hasParentInstinct of m, whose entry `e` is,
+  // computed once and kept until a change makes them stale.
+  void selectMemo(Selectable& e, Mediator* m);
   // The memo of `part` (a new or deleted mediator rests on it, or the part
   // itself changed), and those of the mediators below it, no longer hold.
   void forgetSelectMemo(Neuron* part);

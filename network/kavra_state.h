@@ -18,7 +18,6 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include <unordered_map>
 #include <vector>
 
 #include "common/edition.h"
@@ -26,6 +25,7 @@
 #include "common/random.h"
 #include "common/RDtree.h"
 #include "common/valueset.h"
+#include "network/neuron_index.h"
 #include "network/parameters.h"
 #include "network/slot_list.h"
 
@@ -457,7 +457,7 @@ class KavraState {
   // Every neuron by identifier. Kept by newReceptor, newMotor, newMediator
   // and deleteNeuron; code that fills the neuron vectors itself (loading)
   // calls rebuildNeuronIndex afterwards.
-  std::unordered_map<uint64_t, Neuron*> neuronIndex;
+  NeuronIndex<Neuron> neuronIndex;
 
   KavraState() = default;
   // Moved whole by swapping two networks' states; never copied.

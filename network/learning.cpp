@@ -219,11 +219,6 @@ void Kavra::learn() {
       if (worst == NULL) break;
       deleteNeuron(worst);
     }
-    // An identifier index that grew with a burst of new mediators shrinks
-    // again.
-    if (neuronIndex.bucket_count() > 8 * neuronIndex.size() + 64) {
-      neuronIndex.rehash(0);
-    }
   }
   if (mediators.holey()) compactMediators();
 

@@ -2,6 +2,10 @@
 // the smallest present value, and the places whose values lie near a given
 // one, counted and found in logarithmic time when the values near it are
 // many and equal. Pruning keeps its worst-mediator candidates in one.
+//
+// The values sit in one array; a tree over buckets of kBucket positions
+// holds each bucket's smallest and largest present value and how many are
+// present, so the tree takes a few bytes per position.
 #ifndef KAVRA_NETWORK_MIN_TREE_H_
 #define KAVRA_NETWORK_MIN_TREE_H_
 
@@ -12,48 +16,53 @@
 
 class MinTree {
  public:
+  static const size_t kBucket = 16;
+
   // n positions, every one absent.
   void reset(size_t n) {
-    size_ = 1;
-    while (size_ < n) size_ *= 2;
-    nodes_.assign(2 * size_, Node());
+    size_t buckets = (n + kBucket - 1) / kBucket;
+    leaves_ = 1;
+    while (leaves_ < buckets) leaves_ *= 2;
+    values_.assign(leaves_ * kBucket, 0.0);
+    present_.assign(leaves_ * kBucket, 0);
+    nodes_.assign(2 * leaves_, Node());
   }
 
   // Positions the tree holds; 0 before reset().
-  size_t size() const { return nodes_.empty() ? 0 : size_; }
+  size_t size() const { return values_.size(); }
 
   // Gives back the storage; reset() makes the tree again.
   void release() {
-    size_ = 1;
+    leaves_ = 1;
+    std::vector<double>().swap(values_);
+    std::vector<uint8_t>().swap(present_);
     std::vector<Node>().swap(nodes_);
   }
 
-  // Fills the tree in one pass: value(i) for every position i with
+  // Fills the tree in one pass: value(i) for every position i below n with
   // present(i).
   template <typename Present, typename Value>
   void assign(size_t n, Present present, Value value) {
     reset(n);
     for (size_t i = 0; i < n; i++) {
       if (!present(i)) continue;
-      Node& leaf = nodes_[size_ + i];
-      leaf.min = leaf.max = value(i);
-      leaf.count = 1;
+      values_[i] = value(i);
+      present_[i] = 1;
     }
-    for (size_t node = size_ - 1; node >= 1; node--) combine(node);
+    for (size_t b = 0; b < leaves_; b++) summarise(b);
+    for (size_t node = leaves_ - 1; node >= 1; node--) combine(node);
   }
 
   void set(size_t i, double value) {
-    size_t node = size_ + i;
-    nodes_[node].min = value;
-    nodes_[node].max = value;
-    nodes_[node].count = 1;
-    update(node / 2);
+    values_[i] = value;
+    present_[i] = 1;
+    changed(i / kBucket);
   }
 
   void clear(size_t i) {
-    size_t node = size_ + i;
-    nodes_[node].count = 0;
-    update(node / 2);
+    if (!present_[i]) return;
+    present_[i] = 0;
+    changed(i / kBucket);
   }
 
   // The first position whose value equals (==) the smallest present value;
@@ -62,27 +71,76 @@ class MinTree {
     if (nodes_.empty() || nodes_[1].count == 0) return -1;
     double m = nodes_[1].min;
     size_t node = 1;
-    while (node < size_) {
+    while (node < leaves_) {
       size_t left = 2 * node;
       node = nodes_[left].count > 0 && nodes_[left].min == m ? left : left + 1;
     }
-    return static_cast<long>(node - size_);
+    size_t begin = (node - leaves_) * kBucket;
+    for (size_t i = begin; i < begin + kBucket; i++) {
+      if (present_[i] && values_[i] == m) return static_cast<long>(i);
+    }
+    return -1;
   }
 
   // The number of present positions after `after` whose value x has
   // x - v <= tolerance.
   size_t countNear(size_t after, double v, double tolerance) const {
-    return count(1, 0, size_, after, v, tolerance);
+    if (nodes_.empty()) return 0;
+    return count(1, 0, leaves_, after, v, tolerance);
   }
 
   // The n-th (from 0) of the positions countNear counts, in position order.
   size_t nthNear(size_t after, double v, double tolerance, size_t n) const {
-    return nth(1, 0, size_, after, v, tolerance, n);
+    size_t node = 1, begin = 0, end = leaves_;
+    while (node < leaves_) {
+      size_t mid = (begin + end) / 2;
+      size_t left = count(2 * node, begin, mid, after, v, tolerance);
+      if (n < left) {
+        node = 2 * node;
+        end = mid;
+      } else {
+        n -= left;
+        node = 2 * node + 1;
+        begin = mid;
+      }
+    }
+    for (size_t i = begin * kBucket; i < end * kBucket; i++) {
+      if (i > after && near(i, v, tolerance)) {
+        if (n == 0) return i;
+        n--;
+      }
+    }
+    return end * kBucket - 1;  // not reached for an n below countNear
   }
 
  private:
-  void update(size_t node) {
-    for (; node >= 1; node /= 2) combine(node);
+  bool near(size_t i, double v, double tolerance) const {
+    return present_[i] && values_[i] - v <= tolerance;
+  }
+
+  void changed(size_t bucket) {
+    summarise(bucket);
+    for (size_t node = (leaves_ + bucket) / 2; node >= 1; node /= 2) {
+      combine(node);
+    }
+  }
+
+  // A bucket's leaf from its positions.
+  void summarise(size_t bucket) {
+    Node& n = nodes_[leaves_ + bucket];
+    n = Node();
+    const size_t begin = bucket * kBucket;
+    for (size_t i = begin; i < begin + kBucket; i++) {
+      if (!present_[i]) continue;
+      const double x = values_[i];
+      if (n.count == 0) {
+        n.min = n.max = x;
+      } else {
+        if (x < n.min) n.min = x;
+        if (x > n.max) n.max = x;
+      }
+      n.count++;
+    }
   }
 
   void combine(size_t node) {
@@ -100,35 +158,25 @@ class MinTree {
     }
   }
 
-  // Subtraction is monotone: a subtree whose smallest value is not near v
-  // holds none near it, and one whose largest value is near holds only
-  // values near it.
+  // Over buckets [begin, end). Subtraction is monotone: a subtree whose
+  // smallest value is not near v holds none near it, and one whose largest
+  // value is near holds only values near it.
   size_t count(size_t node, size_t begin, size_t end, size_t after, double v,
                double tolerance) const {
     const Node& n = nodes_[node];
-    if (end <= after + 1 || n.count == 0) return 0;
+    if (end * kBucket <= after + 1 || n.count == 0) return 0;
     if (!(n.min - v <= tolerance)) return 0;
-    if (begin > after && n.max - v <= tolerance) return n.count;
+    if (begin * kBucket > after && n.max - v <= tolerance) return n.count;
+    if (node >= leaves_) {
+      size_t found = 0;
+      for (size_t i = begin * kBucket; i < end * kBucket; i++) {
+        if (i > after && near(i, v, tolerance)) found++;
+      }
+      return found;
+    }
     size_t mid = (begin + end) / 2;
     return count(2 * node, begin, mid, after, v, tolerance) +
            count(2 * node + 1, mid, end, after, v, tolerance);
-  }
-
-  size_t nth(size_t node, size_t begin, size_t end, size_t after, double v,
-             double tolerance, size_t n) const {
-    while (node < size_) {
-      size_t mid = (begin + end) / 2;
-      size_t left = count(2 * node, begin, mid, after, v, tolerance);
-      if (n < left) {
-        node = 2 * node;
-        end = mid;
-      } else {
-        n -= left;
-        node = 2 * node + 1;
-        begin = mid;
-      }
-    }
-    return node - size_;
   }
 
   // The smallest and largest present value below a node, and how many.
@@ -138,7 +186,9 @@ class MinTree {
     uint32_t count = 0;
   };
 
-  size_t size_ = 1;
+  size_t leaves_ = 1;           // buckets the tree spans, a power of two
+  std::vector<double> values_;  // by position
+  std::vector<uint8_t> present_;
   std::vector<Node> nodes_;  // 1 the root; node k has children 2k, 2k + 1
 };
 

@@ -384,7 +384,7 @@ Kavra::Receptor* Kavra::newReceptor(std::vector<SENSOR>& centroid,
     centroidTrees[sensorMode]->insert(new std::vector<SENSOR>(r->centroid), r);
   }
   receptors.push_back(r);
-  neuronIndex[r->id] = r;
+  neuronIndex.insert(r->id, r);
   return r;
 }
 
@@ -394,7 +394,7 @@ Kavra::Motor* Kavra::newMotor(RESPONSE response) {
   m->id = nextNeuronId++;
   m->creationTime = eventClock;
   motors.push_back(m);
-  neuronIndex[m->id] = m;
+  neuronIndex.insert(m->id, m);
   return m;
 }
 
@@ -404,7 +404,7 @@ Kavra::Mediator* Kavra::newMediator(ENABLEMENT enablement) {
   m->id = nextNeuronId++;
   m->creationTime = eventClock;
   mediators.push_back(m);
-  neuronIndex[m->id] = m;
+  neuronIndex.insert(m->id, m);
   return m;
 }
 
@@ -416,9 +416,7 @@ Kavra::Motor* Kavra::findMotorByResponse(RESPONSE response) {
 }
 
 Kavra::Neuron* Kavra::findByID(uint64_t id) {
-  std::unordered_map<uint64_t, Neuron*>::const_iterator it =
-      neuronIndex.find(id);
-  return it != neuronIndex.end() ? it->second : NULL;
+  return neuronIndex.find(id);
 }
 
 void Kavra::rebuildNeuronIndex() {
@@ -552,11 +550,7 @@ void Kavra::unlinkReceptor(Receptor* r) {
 }
 
 void Kavra::unindex(Neuron* n) {
-  std::unordered_map<uint64_t, Neuron*>::iterator indexed =
-      neuronIndex.find(n->id);
-  if (indexed != neuronIndex.end() && indexed->second == n) {
-    neuronIndex.erase(indexed);
-  }
+  neuronIndex.erase(n->id, n);
 }
 
 // ---- Best and worst selection. ----
@@ -575,7 +569,10 @@ uint32_t parentCount(const Kavra::Mediator* m) {
 void Kavra::syncSelection() {
   std::vector<Selectable>& table = scratch_.selection;
   const size_t slots = mediators.slotCount();
-  if (table.size() < slots) table.resize(slots);
+  if (table.size() < slots) {
+    if (table.capacity() < slots) table.reserve(slots + slots / 4);
+    table.resize(slots);
+  }
   if (scratch_.worst.size() < slots) {
     // The tree grows by rebuilding it from the entries that hold.
     scratch_.worst.assign(
@@ -588,10 +585,10 @@ void Kavra::syncSelection() {
   for (size_t i = 0; i < slots; i++) {
     Mediator* m = mediators.slot(i);
     Selectable& e = table[i];
-    if (e.mediator != m) {
+    if (e.held != (m != NULL)) {
       // A slot made since the last selection (a freed one is reset).
       e = Selectable();
-      e.mediator = m;
+      e.held = m != NULL;
       if (m != NULL) scratch_.stale.push_back(static_cast<uint32_t>(i));
       continue;
     }
@@ -627,7 +624,7 @@ void Kavra::compactMediators() {
   table.shrink_to_fit();
   scratch_.stale.clear();
   for (size_t i = 0; i < table.size(); i++) {
-    if (table[i].mediator != NULL && !table[i].memoised) {
+    if (table[i].held && !table[i].memoised) {
       scratch_.stale.push_back(static_cast<uint32_t>(i));
     }
   }
@@ -639,7 +636,7 @@ void Kavra::compactMediators() {
 
 bool Kavra::worstCandidate(uint32_t slot) const {
   const Selectable& e = scratch_.selection[slot];
-  return e.mediator != NULL && e.level >= 0 && !e.instinct &&
+  return e.held && e.level >= 0 && !e.instinct &&
          !e.parentInstinct && !e.notNumber;
 }
 
@@ -655,8 +652,8 @@ void Kavra::refreshWorst() {
   std::vector<uint32_t>& stale = scratch_.stale;
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t slot : stale) {
-    if (slot < table.size() && table[slot].mediator != NULL) {
-      selectMemo(table[slot]);
+    if (slot < table.size() && table[slot].held) {
+      selectMemo(table[slot], mediators.slot(slot));
     }
   }
   for (uint32_t slot : stale) {
@@ -681,20 +678,20 @@ Kavra::Mediator* Kavra::pruneWorst() {
   size_t pick = static_cast<size_t>(randomizer.RAND_CHOICE((int)count));
   size_t chosen =
       pick == 0 ? after : worst.nthNear(after, v, kNegligible, pick - 1);
-  return table[chosen].mediator;
+  return mediators.slot(chosen);
 }
 
 Kavra::Selectable* Kavra::selectableOf(Mediator* m) {
   std::vector<Selectable>& table = scratch_.selection;
   uint32_t slot = SlotList<Mediator>::placeOf(m);
-  return slot < table.size() && table[slot].mediator == m ? &table[slot]
-                                                         : NULL;
+  return slot < table.size() && table[slot].held && mediators.contains(m)
+             ? &table[slot]
+             : NULL;
 }
 
-void Kavra::selectMemo(Selectable& e) {
+void Kavra::selectMemo(Selectable& e, Mediator* m) {
   if (e.memoised) return;
   e.memoised = true;
-  Mediator* m = e.mediator;
   double best = m->utility;
   bool parentInstinct = false;
   for (Notify* entry : m->notifyList) {
@@ -703,7 +700,7 @@ void Kavra::selectMemo(Selectable& e) {
     double utility;
     bool instinctAbove;
     if (Selectable* p = selectableOf(parent)) {
-      selectMemo(*p);
+      selectMemo(*p, parent);
       utility = p->utility;
       instinctAbove = p->parentInstinct;
     } else {
@@ -739,8 +736,8 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t i = 0; i < table.size(); i++) {
     Selectable& e = table[i];
-    if (e.mediator == NULL) continue;
-    selectMemo(e);
+    if (!e.held) continue;
+    selectMemo(e, mediators.slot(i));
     if (e.level < minLevel) continue;
     double x = e.utility;
     if (candidates.empty() || x > v) {
@@ -753,7 +750,7 @@ Kavra::Mediator* Kavra::getBestMediator(int minLevel) {
   }
   if (candidates.empty()) return NULL;
   uint32_t chosen = candidates[randomizer.RAND_CHOICE((int)candidates.size())];
-  return table[chosen].mediator;
+  return mediators.slot(chosen);
 }
 
 Kavra::Mediator* Kavra::getWorstMediator(int minLevel) {
@@ -768,8 +765,8 @@ Kavra::Mediator* Kavra::walkWorst(int minLevel) {
   std::vector<Selectable>& table = scratch_.selection;
   for (uint32_t i = 0; i < table.size(); i++) {
     Selectable& e = table[i];
-    if (e.mediator == NULL) continue;
-    selectMemo(e);
+    if (!e.held) continue;
+    selectMemo(e, mediators.slot(i));
     if (e.level < minLevel || e.instinct || e.parentInstinct) continue;
     double x = e.utility;
     if (candidates.empty() || x < v) {
@@ -782,5 +779,5 @@ Kavra::Mediator* Kavra::walkWorst(int minLevel) {
   }
   if (candidates.empty()) return NULL;
   uint32_t chosen = candidates[randomizer.RAND_CHOICE((int)candidates.size())];
-  return table[chosen].mediator;
+  return mediators.slot(chosen);
 }
