@@ -4,8 +4,9 @@
 // responses, weakened at each step by the mediators' enablements. A
 // neuron's motive is the largest need reduction any seed leaves at it.
 //
-// Kavra::drive builds a contiguous graph of the steps the propagation can
-// take (network/drive_graph.h) and walks it.
+// Kavra::drive keeps a contiguous graph of the steps the propagation can
+// take (network/drive_graph.h), patched where the network changed, and
+// walks it.
 #include <vector>
 
 #include "network/drive_graph.h"

@@ -1,398 +1,297 @@
-// The drive graph: built once per drive phase, walked once per seed.
+// The drive graph: kept from phase to phase and patched where the network
+// changed; walked once per seed (drive_walk.cpp).
 #include "network/drive_graph.h"
 
-#include <stddef.h>
 #include <string.h>
 
 #include <algorithm>
-#include <utility>
 
-#include "common/edition.h"
 #include "network/negligible.h"
 
 namespace {
 
-// The need changes of a record held in registers: a double for one need
-// (the walk of any number of needs does not use them), a vector of two for
-// two needs. Every operation works lane by lane with the operations and
-// rounding of the scalar code.
-template <int kNeeds>
-struct Lanes {
-  using V = double;
-  static V load(const double* p) { return *p; }
-  static void store(double* p, V v) { *p = v; }
-  static V splat(double x) { return x; }
-  static double sum(V v) { return 0.0 + v; }
-};
-
-#if defined(__GNUC__)
-template <>
-struct Lanes<2> {
-  typedef double V __attribute__((vector_size(16)));
-  static V load(const double* p) {
-    V v;
-    memcpy(&v, p, sizeof v);
-    return v;
-  }
-  static void store(double* p, V v) { memcpy(p, &v, sizeof v); }
-  static V splat(double x) { return V{x, x}; }
-  static double sum(V v) { return (0.0 + v[0]) + v[1]; }
-};
-#endif
+// The same bits: what the steps are made from is compared so, and a value
+// that is not a number stays the same while its bits do.
+inline bool same(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-// One seed's propagation after another. kNeeds > 0 fixes the number of
-// needs at compile time; 0 takes the graph's.
-template <int kNeeds>
-class Kavra::DriveGraph::Walk {
- public:
-  Walk(DriveGraph& graph, const double* needs)
-      : graph_(graph),
-        nodes_(graph.nodes_.data()),
-        neurons_(graph.neurons_.data()),
-        steps_(graph.steps_.data()),
-        goals_(graph.goals_.data()),
-        needs_(needs),
-        numNeeds_(kNeeds > 0 ? kNeeds : graph.numNeeds_),
-        ragged_(kNeeds == 0 && graph.ragged_),
-        stride_(static_cast<size_t>(numNeeds_) + 1) {
-    reserve(16);
-    ceilings_.resize(numNeeds_);
-    for (int i = 0; i < numNeeds_; i++) ceilings_[i] = -(1.0 - needs_[i]);
-    for (int i = 0; i < kNeeds; i++) {
-      fixedNeeds_[i] = needs_[i];
-      fixedCeilings_[i] = ceilings_[i];
-    }
-  }
-
-  // Every seed in neuron order, then the seeds a neuron missed.
-  //
-  // The records fold every neuron's held need reduction into its motive
-  // once its seed's propagation ends (a neuron the seed did not reach holds
-  // the reduction of no change, `idle_`). Here a neuron folds each record
-  // it accepts as it accepts it, and the idle value once for the seeds that
-  // missed it: the records a seed makes a neuron accept improve on each
-  // other, so the largest is the last, and folding one value again changes
-  // nothing.
-  void run() {
-    const int n = needs();
-    double* idle = records_;
-    for (int i = 0; i < n; i++) idle[i] = 0.0;
-    idle_ = reduction(idle);
-    const uint32_t count = static_cast<uint32_t>(graph_.nodes_.size());
-    for (uint32_t s = 0; s < count; s++) {
-      if (!qualifies(s)) continue;
-      double* root = records_;
-      for (int i = 0; i < n; i++) root[i] = 0.0;
-      root[n] = 1.0;
-      ++seed_;
-      driveAt(s, 1);
-    }
-    if (seed_ == 0) return;
-    for (uint32_t s = 0; s < count; s++) {
-      if (nodes_[s].seed < seed_) fold(&nodes_[s], idle_);
-    }
-  }
-
- private:
-  int needs() const { return kNeeds > 0 ? kNeeds : numNeeds_; }
-
-  // Room for the records of depths 0 to `depths` - 1: the need changes,
-  // then the weight. Growing the stack moves it, so a call looks its
-  // records up afresh after every step it takes.
-  void reserve(size_t depths) {
-    if (depths <= depths_) return;
-    size_t grown = depths_ * 2 > depths ? depths_ * 2 : depths;
-    graph_.records_.resize(grown * stride_);
-    records_ = graph_.records_.data();
-    depths_ = grown;
-  }
-
-  // A need falls by at most its value and rises by at most 1 - its value:
-  // a fall contributes b + d < 0 ? b : -d, a rise b + d > 1 ? -(1 - b) : -d.
-  // The fall is written b < -d ? b : -d, which is the same (a sum of two
-  // doubles is negative exactly when its rounded value is) and needs no
-  // branch.
-  double reduction(const double* delta) const {
-    const double* needs = kNeeds > 0 ? fixedNeeds_ : needs_;
-    const double* ceilings = kNeeds > 0 ? fixedCeilings_ : ceilings_.data();
-    double sum = 0.0;
-    for (int i = 0; i < this->needs(); i++) {
-      const double b = needs[i];
-      const double d = delta[i];
-      const double fallen = -d;
-      const double fall = b < fallen ? b : fallen;
-      const double rise = b + d > 1.0 ? ceilings[i] : fallen;
-      sum += d < 0.0 ? fall : rise;
-    }
-    return sum;
-  }
-
-  // The same for a record held in lanes (kNeeds > 0).
-  double reduction(typename Lanes<kNeeds>::V d) const {
-    using L = Lanes<kNeeds>;
-    using V = typename L::V;
-    const V b = L::load(fixedNeeds_);
-    const V fallen = -d;
-    const V fall = b < fallen ? b : fallen;
-    const V rise = b + d > L::splat(1.0) ? L::load(fixedCeilings_) : fallen;
-    return L::sum(d < L::splat(0.0) ? fall : rise);
-  }
-
-  static void fold(Node* node, double v) {
-    if (!node->motiveValid || v > node->motive) {
-      node->motive = v;
-      node->motiveValid = true;
-    }
-  }
-
-  bool subsumed(uint32_t s) {
-    Node& node = nodes_[s];
-    if (!edition::kSubsumesGoals || node.type != MEDIATOR) return false;
-    if (node.subsumed == 0) {
-      Mediator* m = static_cast<Mediator*>(neurons_[s]);
-      node.subsumed = m->goalValueSubsumed() ? 2 : 1;
-    }
-    return node.subsumed == 2;
-  }
-
-  // A seed has goal values of a non-zero sum, is not subsumed, and its own
-  // goal values reduce the needs.
-  bool qualifies(uint32_t s) {
-    const int n = needs();
-    double sum = 0.0;
-    if (ragged_) {
-      const ValueSet& goals = neurons_[s]->goals.values;
-      if (goals.size() == 0) return false;
-      sum = goals.sum();
-    } else {
-      const double* goals = goals_ + static_cast<size_t>(s) * n;
-      for (int i = 0; i < n; i++) sum += goals[i];
-    }
-    if (sum == 0.0 || subsumed(s)) return false;
-    double* test = records_;
-    for (int i = 0; i < n; i++) test[i] = 0.0;
-    addGoals(s, test, 1.0);
-    return reduction(test) != 0.0;
-  }
-
-  // d minus the goal values of node t times `weight`. Goal values of
-  // another size than the needs are subtracted as the need vector
-  // subtracts them: with its assertion (edition 5.2), or over the shorter
-  // set (5.0).
-  void addGoals(uint32_t t, double* d, double weight) {
-    const int n = needs();
-    if (!ragged_) {
-      const double* goals = goals_ + static_cast<size_t>(t) * n;
-      for (int i = 0; i < n; i++) d[i] -= goals[i] * weight;
-      return;
-    }
-    const ValueSet& goals = neurons_[t]->goals.values;
-    if constexpr (edition::kChecksPreconditions) {
-      if (goals.size() != n) {
-        ValueSet changes;
-        changes.alloc(n);
-        changes.subtract(goals);
-      }
-    }
-    const int count = goals.size() < n ? goals.size() : n;
-    for (int i = 0; i < count; i++) d[i] -= goals.values[i] * weight;
-  }
-
-  // The first record of a seed is always accepted; a later one only when
-  // it improves the held need reduction by more than the threshold.
-  bool accept(Node& node, double v) {
-    if (node.seed == seed_) {
-      if (!(v >= kNegligible && v - node.held > kNegligible)) return false;
-    } else {
-      if (node.seed + 1 < seed_) fold(&node, idle_);
-      node.seed = seed_;
-    }
-    node.held = v;
-    fold(&node, v);
-    return true;
-  }
-
-  // The seed's own visit: its goal values are added to the record of
-  // depth 0, which it always accepts.
-  void driveAt(uint32_t s, size_t depth) {
-    const int n = needs();
-    double* accum = records_ + (depth - 1) * stride_;
-    addGoals(s, accum, accum[n]);
-    Node& node = nodes_[s];
-    accept(node, reduction(accum));
-    if (node.type == MOTOR) return;
-    node.onPath = true;
-    follow(node.begin, node.end, depth);
-    node.onPath = false;
-  }
-
-  // The steps [begin, end) of the neuron whose accepted record is that of
-  // depth - 1. Each step makes its target's record, with the target's goal
-  // values added when it is entered as a neuron (and not subsumed), and
-  // continues from the target only when the target accepts it. A neuron
-  // entered as a neuron is on the path while the walk goes on from it, and
-  // is not entered again meanwhile; a mediator entered from its effect side
-  // goes on to its cause, its response and the mediators it is the effect
-  // of; a motor passes nothing on.
-  void follow(uint32_t begin, uint32_t end, size_t depth) {
-    const int n = needs();
-    for (uint32_t i = begin; i < end; i++) {
-      const Step& step = steps_[i];
-      const uint32_t t = step.target;
-      Node& target = nodes_[t];
-      if (!step.toCause && target.onPath) continue;
-      const double* accum = records_ + (depth - 1) * stride_;
-      const double factor = step.factor;
-      const double weight = accum[n] * factor;
-      const bool entered = !step.toCause && !subsumed(t);
-      using L = Lanes<kNeeds>;
-      typename L::V lanes = typename L::V();
-      double* d = NULL;
-      double v;
-      if constexpr (kNeeds > 0) {
-        lanes = L::load(accum) * L::splat(factor);
-        if (entered) {
-          const double* goals = goals_ + static_cast<size_t>(t) * n;
-          lanes -= L::load(goals) * L::splat(weight);
-        }
-        v = reduction(lanes);
-      } else {
-        d = scratch(depth);
-        for (int j = 0; j < n; j++) d[j] = accum[j] * factor;
-        if (entered) addGoals(t, d, weight);
-        v = reduction(d);
-      }
-      if (!accept(target, v)) continue;
-      if (!step.toCause && target.type == MOTOR) continue;
-      reserve(depth + 1);
-      double* record = records_ + depth * stride_;
-      if constexpr (kNeeds > 0) {
-        L::store(record, lanes);
-      } else {
-        for (int j = 0; j < n; j++) record[j] = d[j];
-      }
-      record[n] = weight;
-      if (step.toCause) {
-        follow(target.begin, target.causeEnd, depth + 1);
-        follow(target.notify, target.end, depth + 1);
-      } else {
-        target.onPath = true;
-        follow(target.begin, target.end, depth + 1);
-        target.onPath = false;
-      }
-    }
-  }
-
-  // Working room for a record of any number of needs, past the stack.
-  double* scratch(size_t depth) {
-    if (scratch_.size() < stride_) scratch_.resize(stride_);
-    (void)depth;
-    return scratch_.data();
-  }
-
-  DriveGraph& graph_;
-  Node* nodes_;
-  Neuron* const* neurons_;
-  const Step* steps_;
-  const double* goals_;
-  const double* needs_;
-  const int numNeeds_;
-  const bool ragged_;
-  const size_t stride_;
-  double* records_ = NULL;
-  size_t depths_ = 0;
-  std::vector<double> scratch_;
-  std::vector<double> ceilings_;  // -(1 - need) of each need
-  // The same, held in the walk itself when their number is fixed.
-  double fixedNeeds_[kNeeds > 0 ? kNeeds : 1];
-  double fixedCeilings_[kNeeds > 0 ? kNeeds : 1];
-  double idle_ = 0.0;
-  uint32_t seed_ = 0;  // seeds so far; the current one
-};
-
 void Kavra::DriveGraph::run(Kavra& net, const ValueSet& needs) {
-  build(net, needs);
-  const double* values = needs.values.data();
-  switch (ragged_ ? 0 : numNeeds_) {
-    case 1:
-      Walk<1>(*this, values).run();
-      break;
-#if defined(__GNUC__)
-    case 2:
-      Walk<2>(*this, values).run();
-      break;
-#endif
-    default:
-      Walk<0>(*this, values).run();
-      break;
-  }
-  // The motives as finalizeMotive scales and clamps them.
-  const double normaliser = net.motiveNormaliser;
-  for (size_t i = 0; i < nodes_.size(); i++) {
-    double motive = nodes_[i].motive;
-    if (normaliser != 0.0) motive = motive / normaliser;
-    if (motive > 1.0) motive = 1.0;
-    if (motive < -1.0) motive = -1.0;
-    neurons_[i]->motive = motive;
-    neurons_[i]->motiveValid = nodes_[i].motiveValid;
-  }
-  // The graph is made anew every phase; between phases it takes no memory.
-  std::vector<Node>().swap(nodes_);
-  std::vector<Neuron*>().swap(neurons_);
-  std::vector<Step>().swap(steps_);
-  std::vector<double>().swap(goals_);
+  update(net, needs);
+  walk(net, needs);
 }
 
-size_t Kavra::DriveGraph::depthRecords() const {
-  return records_.size() / (static_cast<size_t>(numNeeds_) + 1);
+void Kavra::DriveGraph::reset() {
+  nodes_.clear();
+  neurons_.clear();
+  sources_.clear();
+  seen_.clear();
+  free_.clear();
+  order_.clear();
+  dirty_.clear();
+  marked_.clear();
+  steps_.clear();
+  goals_.clear();
+  holes_ = 0;
 }
 
-void Kavra::DriveGraph::build(Kavra& net, const ValueSet& needs) {
-  numNeeds_ = needs.size();
-  const size_t numNeeds = static_cast<size_t>(numNeeds_);
-  const size_t count =
-      net.receptors.size() + net.motors.size() + net.mediators.size();
-  nodes_.assign(count, Node());
-  neurons_.resize(count);
-  goals_.assign(count * numNeeds, 0.0);
-  // One walk over the network's lists; the steps are then added from the
-  // array of neurons.
+void Kavra::DriveGraph::update(Kavra& net, const ValueSet& needs) {
+  const double pass = 1.0 - net.DRIVE_ATTENUATION;
+  if (needs.size() != numNeeds_ || !same(pass, pass_)) {
+    reset();
+    numNeeds_ = needs.size();
+    pass_ = pass;
+  }
+  phase_++;
+  made_ = 0;
   ragged_ = false;
-  size_t steps = 0;  // at most: three parts or the sub-modes, and the parents
-  uint32_t index = 0;
+  order_.clear();
+  pendingParts_.clear();
+  const size_t numNeeds = static_cast<size_t>(numNeeds_);
   net.forEachNeuron([&](Neuron* n) {
-    n->phaseSlot_ = index;
-    nodes_[index].type = static_cast<uint8_t>(n->type);
-    neurons_[index] = n;
+    bool fresh;
+    uint32_t slot = slotOf(n, &fresh);
+    seen_[slot] = phase_;
+    order_.push_back(slot);
     const std::vector<double>& goals = n->goals.values.values;
     if (goals.size() == numNeeds) {
       std::copy(goals.begin(), goals.end(),
-                goals_.begin() + static_cast<ptrdiff_t>(index * numNeeds));
+                goals_.begin() + static_cast<ptrdiff_t>(slot * numNeeds));
     } else {
       ragged_ = true;
     }
-    steps += n->notifyList.size();
-    steps += n->type == RECEPTOR
-                 ? static_cast<Receptor*>(n)->subSensorModes.size()
-                 : 3;
-    index++;
+    if (n->type == MEDIATOR) {
+      noteMediator(static_cast<Mediator*>(n), slot, fresh);
+    } else if (n->type == RECEPTOR && !fresh &&
+               !subModesHold(static_cast<Receptor*>(n), slot)) {
+      markDirty(slot);
+    }
   });
-
-  steps_.resize(steps);
-  added_ = 0;
-  const double pass = 1.0 - net.DRIVE_ATTENUATION;
-  for (Neuron* n : neurons_) addSteps(n, pass);
-  steps_.resize(added_);
+  // The parts of mediators made or rewired now have nodes: their notify
+  // lists gained an entry.
+  for (uint32_t slot : pendingParts_) {
+    Source& source = sources_[slot];
+    for (int i = 0; i < 3; i++) {
+      uint32_t part = kNoSlot;
+      if (source.parts[i] != NULL) {
+        part = source.parts[i]->driveSlot_;
+        if (part < neurons_.size() && neurons_[part] == source.parts[i]) {
+          markDirty(part);
+        } else {
+          part = kNoSlot;
+        }
+      }
+      source.partSlots[i] = part;
+    }
+  }
+  dropGone();
+  makeDirtySteps();
 }
 
+uint32_t Kavra::DriveGraph::slotOf(Neuron* n, bool* fresh) {
+  uint32_t slot = n->driveSlot_;
+  if (slot < neurons_.size() && neurons_[slot] == n) {
+    *fresh = false;
+    return slot;
+  }
+  *fresh = true;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(neurons_.size());
+    nodes_.emplace_back();
+    neurons_.push_back(NULL);
+    sources_.emplace_back();
+    seen_.push_back(0);
+    marked_.push_back(0);
+    goals_.resize(goals_.size() + static_cast<size_t>(numNeeds_), 0.0);
+  }
+  neurons_[slot] = n;
+  n->driveSlot_ = slot;
+  nodes_[slot] = Node();
+  nodes_[slot].type = static_cast<uint8_t>(n->type);
+  sources_[slot] = Source();
+  for (uint32_t& part : sources_[slot].partSlots) part = kNoSlot;
+  markDirty(slot);
+  return slot;
+}
+
+void Kavra::DriveGraph::noteMediator(Mediator* m, uint32_t slot, bool fresh) {
+  Source& source = sources_[slot];
+  const double effective = m->effectiveEnablement;
+  const double base = m->baseEnablement;
+  const double responseShare = m->responseEnablings.getValue();
+  const double effectShare = m->effectEnablings.getValue();
+  const double enablingWeight = m->effectiveEnablingWeight;
+  const Neuron* parts[3] = {m->cause, m->response, m->effect};
+  const bool rewired = fresh || !std::equal(parts, parts + 3, source.parts);
+  if (rewired || !same(effective, source.effective) ||
+      !same(base, source.base) ||
+      !same(responseShare, source.responseShare) ||
+      !same(effectShare, source.effectShare)) {
+    markDirty(slot);
+  }
+  if (rewired) {
+    // The old parts lost an entry, the new ones gained one.
+    for (uint32_t part : source.partSlots) {
+      if (part != kNoSlot && neurons_[part] != NULL) markDirty(part);
+    }
+    std::copy(parts, parts + 3, source.parts);
+    pendingParts_.push_back(slot);
+  } else if (!same(enablingWeight, source.enablingWeight)) {
+    // It weighs the step to it from its effect.
+    uint32_t effect = source.partSlots[2];
+    if (effect != kNoSlot && neurons_[effect] != NULL) markDirty(effect);
+  }
+  source.effective = effective;
+  source.base = base;
+  source.responseShare = responseShare;
+  source.effectShare = effectShare;
+  source.enablingWeight = enablingWeight;
+}
+
+bool Kavra::DriveGraph::subModesHold(const Receptor* r, uint32_t slot) const {
+  const Node& node = nodes_[slot];
+  const std::vector<Receptor*>& subs = r->subSensorModes;
+  if (subs.size() != node.causeEnd - node.begin) return false;
+  for (size_t i = 0; i < subs.size(); i++) {
+    if (neurons_[steps_[node.begin + i].target] != subs[i]) return false;
+  }
+  return true;
+}
+
+void Kavra::DriveGraph::markDirty(uint32_t slot) {
+  if (marked_[slot]) return;
+  marked_[slot] = 1;
+  dirty_.push_back(slot);
+}
+
+void Kavra::DriveGraph::dropGone() {
+  for (uint32_t slot = 0; slot < neurons_.size(); slot++) {
+    if (neurons_[slot] == NULL || seen_[slot] == phase_) continue;
+    if (nodes_[slot].type == MEDIATOR) {
+      // Its parts lost an entry.
+      for (uint32_t part : sources_[slot].partSlots) {
+        if (part != kNoSlot && neurons_[part] != NULL &&
+            seen_[part] == phase_) {
+          markDirty(part);
+        }
+      }
+    }
+    holes_ += sources_[slot].room;
+    sources_[slot].room = 0;
+    neurons_[slot] = NULL;
+    free_.push_back(slot);
+  }
+}
+
+void Kavra::DriveGraph::makeDirtySteps() {
+  for (uint32_t slot : dirty_) {
+    marked_[slot] = 0;
+    if (neurons_[slot] == NULL) continue;
+    makeSteps(slot);
+    made_++;
+  }
+  dirty_.clear();
+  if (holes_ > 64 && holes_ > steps_.size() / 2) packSteps();
+}
+
+void Kavra::DriveGraph::packSteps() {
+  std::vector<Step> packed;
+  packed.reserve(steps_.size() - holes_);
+  for (uint32_t slot = 0; slot < neurons_.size(); slot++) {
+    if (neurons_[slot] == NULL) continue;
+    Node& node = nodes_[slot];
+    const uint32_t begin = static_cast<uint32_t>(packed.size());
+    packed.insert(packed.end(), steps_.begin() + node.begin,
+                  steps_.begin() + node.end);
+    node.causeEnd = begin + (node.causeEnd - node.begin);
+    node.notify = begin + (node.notify - node.begin);
+    node.end = begin + (node.end - node.begin);
+    node.begin = begin;
+    sources_[slot].room = node.end - begin;
+  }
+  steps_.swap(packed);
+  holes_ = 0;
+}
+
+void Kavra::DriveGraph::makeSteps(uint32_t slot) {
+  Neuron* n = neurons_[slot];
+  scratch_.clear();
+  scratchCauseEnd_ = 0;
+  scratchNotify_ = 0;
+  if (n->type != MOTOR) {
+    double rest = 1.0;
+    if (n->type == MEDIATOR) {
+      Mediator* m = static_cast<Mediator*>(n);
+      const Source& source = sources_[slot];
+      double E = source.effective;
+      double r = source.responseShare;
+      double f = source.effectShare;
+      double T = source.base + r + f;  // getEnablement()
+      // An enablement of 0 has no shares to split. A share of no enablings
+      // (x = 0, so x / T = x) needs no division.
+      auto share = [T, E](double x) {
+        if (!(T > 0.0)) return 0.0;
+        return x == 0.0 ? x * E : x / T * E;
+      };
+      double c = share(r);
+      double d = share(f);
+      double causeWeight = E - (c + d);
+      auto weightOf = [m, c, d, causeWeight](const Neuron* part) {
+        if (part == m->cause) return causeWeight;
+        if (part == m->effect) return d;
+        return c;
+      };
+      for (Neuron* part : {m->cause, static_cast<Neuron*>(m->response)}) {
+        if (part == NULL) continue;
+        double w = weightOf(part);
+        if (w > kNegligible) addStep(part, false, w * pass_);
+      }
+      scratchCauseEnd_ = static_cast<uint32_t>(scratch_.size());
+      if (m->effect != NULL) {
+        double w = weightOf(m->effect);
+        if (w > kNegligible) addStep(m->effect, false, w * pass_);
+      }
+      rest = 1.0 - E;
+    } else {
+      for (Receptor* sub : static_cast<Receptor*>(n)->subSensorModes) {
+        addStep(sub, false, 1.0);
+      }
+      scratchCauseEnd_ = static_cast<uint32_t>(scratch_.size());
+    }
+    scratchNotify_ = static_cast<uint32_t>(scratch_.size());
+    addParentSteps(n, rest);
+  }
+
+  Node& node = nodes_[slot];
+  Source& source = sources_[slot];
+  const uint32_t count = static_cast<uint32_t>(scratch_.size());
+  if (count > source.room) {
+    holes_ += source.room;
+    node.begin = static_cast<uint32_t>(steps_.size());
+    source.room = count;
+    steps_.resize(steps_.size() + count);
+  }
+  std::copy(scratch_.begin(), scratch_.end(), steps_.begin() + node.begin);
+  node.causeEnd = node.begin + scratchCauseEnd_;
+  node.notify = node.begin + scratchNotify_;
+  node.end = node.begin + count;
+}
+
+// A step to a neuron the graph holds no node of (one outside the
+// network's lists, which only a caller writing links directly makes) is
+// left out.
 inline void Kavra::DriveGraph::addStep(const Neuron* target, bool toCause,
                                        double factor) {
-  Step& step = steps_[added_++];
-  step.target = target->phaseSlot_;
+  const uint32_t t = target->driveSlot_;
+  if (t >= neurons_.size() || neurons_[t] != target) return;
+  Step step;
+  step.target = t;
   step.toCause = toCause;
   step.factor = factor;
+  scratch_.push_back(step);
 }
 
 // The drive weights. A mediator splits its effective enablement E in the
@@ -404,65 +303,15 @@ inline void Kavra::DriveGraph::addStep(const Neuron* target, bool toCause,
 // x 1 for a receptor; to a receptor of a sub-mode with factor 1 and no
 // threshold; a motor passes nothing on. A step is taken when its weight
 // exceeds the threshold; its factor is the weight times 1 - attenuation.
-void Kavra::DriveGraph::addSteps(Neuron* n, double pass) {
-  Node& node = nodes_[n->phaseSlot_];
-  node.begin = added_;
-  node.causeEnd = added_;
-  node.notify = added_;
-  node.end = added_;
-  if (n->type == MOTOR) return;
-
-  double rest = 1.0;
-  if (n->type == MEDIATOR) {
-    Mediator* m = static_cast<Mediator*>(n);
-    double E = m->effectiveEnablement;
-    double r = m->responseEnablings.getValue();
-    double f = m->effectEnablings.getValue();
-    double T = m->baseEnablement + r + f;  // getEnablement()
-    // An enablement of 0 has no shares to split. A share of no enablings
-    // (x = 0, so x / T = x) needs no division.
-    auto share = [T, E](double x) {
-      if (!(T > 0.0)) return 0.0;
-      return x == 0.0 ? x * E : x / T * E;
-    };
-    double c = share(r);
-    double d = share(f);
-    double causeWeight = E - (c + d);
-    auto weightOf = [m, c, d, causeWeight](const Neuron* part) {
-      if (part == m->cause) return causeWeight;
-      if (part == m->effect) return d;
-      return c;
-    };
-    for (Neuron* part : {m->cause, static_cast<Neuron*>(m->response)}) {
-      if (part == NULL) continue;
-      double w = weightOf(part);
-      if (w > kNegligible) addStep(part, false, w * pass);
-    }
-    node.causeEnd = added_;
-    if (m->effect != NULL) {
-      double w = weightOf(m->effect);
-      if (w > kNegligible) addStep(m->effect, false, w * pass);
-    }
-    rest = 1.0 - E;
-  } else {
-    for (Receptor* sub : static_cast<Receptor*>(n)->subSensorModes) {
-      addStep(sub, false, 1.0);
-    }
-    node.causeEnd = added_;
-  }
-  node.notify = added_;
-  addParentSteps(n, rest, pass);
-  node.end = added_;
-}
-
-// The mediators n notifies, one step per entry of its notify list, in list
+//
+// The mediators n notifies: one step per entry of its notify list, in list
 // order. An entry weighs as its mediator's entries do together: a mediator
 // that has n as its effect and nothing else weighs (1 - its effective
 // enabling weight) x rest; one that has n as its cause and its effect
 // weighs, for both its entries, what its later entry gives (0 for the cause
 // entry); every other entry weighs 0. In a list in rank order (effects,
 // responses, causes) only the first effect entries can weigh anything.
-void Kavra::DriveGraph::addParentSteps(Neuron* n, double rest, double pass) {
+void Kavra::DriveGraph::addParentSteps(Neuron* n, double rest) {
   const std::vector<Notify*>& list = n->notifyList;
   auto weightOf = [rest](const Notify* entry) {
     return entry->eventType == EFFECT_EVENT
@@ -486,6 +335,6 @@ void Kavra::DriveGraph::addParentSteps(Neuron* n, double rest, double pass) {
         }
       }
     }
-    if (w > kNegligible) addStep(parent, true, w * pass);
+    if (w > kNegligible) addStep(parent, true, w * pass_);
   }
 }

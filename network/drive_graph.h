@@ -1,15 +1,22 @@
 // The drive phase's propagation over a contiguous graph.
 //
-// Once per drive phase the graph takes from the network what the
-// propagation needs: for every neuron (receptors, motors, mediators, in
-// that order) a node with its goal values, and its outgoing steps in exactly
-// the order the propagation takes them, each with its factor (drive weight
-// times 1 - DRIVE_ATTENUATION, or 1.0 to a sub-mode receptor) worked out
-// once; steps whose weight is at or below the threshold are left out. The
-// walk then follows the steps with one record of need changes per depth.
-// Every floating-point operation is the one the records would do, in the
-// same order, so the motives are those of driving the records neuron by
-// neuron.
+// The graph holds, for every neuron, a node with its goal values and its
+// outgoing steps in exactly the order the propagation takes them, each with
+// its factor (drive weight times 1 - DRIVE_ATTENUATION, or 1.0 to a
+// sub-mode receptor) worked out once; steps whose weight is at or below the
+// threshold are left out. The walk then follows the steps with one record
+// of need changes per depth. Every floating-point operation is the one the
+// records would do, in the same order, so the motives are those of driving
+// the records neuron by neuron.
+//
+// The graph is kept from phase to phase. Each phase walks the network's
+// neurons in order (the order of the seeds), copies their goal values and
+// makes a node's steps again only where what they are made from changed: a
+// mediator's enablement, its shares and its effective enablement, the
+// effective enabling weight of a mediator the node is the effect of, a
+// receptor's sub-mode links, the notify lists of the parts of a mediator
+// made or deleted. Nodes of neurons that are gone are given back. A change
+// of the attenuation or of the number of needs makes the graph anew.
 //
 // The graph takes every network. Goal values of another size than the
 // number of needs (only a caller writing a neuron's goals directly makes
@@ -32,6 +39,10 @@ class Kavra::DriveGraph {
 
   // Records of need changes held, one per propagation depth reached.
   size_t depthRecords() const;
+  // Nodes whose steps the last phase made (all of them when it made the
+  // graph anew), and nodes the graph holds.
+  size_t stepsMade() const { return made_; }
+  size_t nodes() const { return order_.size(); }
 
  private:
   // What the walk reads and writes at every visit.
@@ -57,23 +68,71 @@ class Kavra::DriveGraph {
     bool toCause;  // into the target from its effect side
     double factor;
   };
+  // What a node's steps were made from. For a mediator: its effective
+  // enablement, base enablement, response and effect shares and effective
+  // enabling weight, and its parts (with their nodes, which stay known
+  // after the mediator is gone). `room`: steps that fit at the node's
+  // begin.
+  struct Source {
+    double effective;
+    double base;
+    double responseShare;
+    double effectShare;
+    double enablingWeight;
+    const Neuron* parts[3];  // cause, response, effect
+    uint32_t partSlots[3];
+    uint32_t room;
+  };
   template <int kNeeds>
   class Walk;
 
-  // Takes the network's neurons.
-  void build(Kavra& net, const ValueSet& needs);
-  // The steps of n, each with its drive weight times `pass`.
-  void addSteps(Neuron* n, double pass);
-  void addParentSteps(Neuron* n, double rest, double pass);
-  void addStep(const Neuron* target, bool toCause, double factor);
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
 
-  std::vector<Node> nodes_;
-  std::vector<Neuron*> neurons_;  // of nodes_, in order
+  // Makes the graph anew, or patches it where the network changed.
+  void update(Kavra& net, const ValueSet& needs);
+  // Drops every node (the neurons' slots then name nothing).
+  void reset();
+  // The node of n, made when n has none.
+  uint32_t slotOf(Neuron* n, bool* made);
+  // Notes what a mediator's steps come from; marks what changed.
+  void noteMediator(Mediator* m, uint32_t slot, bool fresh);
+  // A receptor's sub-mode links are still the steps of its node.
+  bool subModesHold(const Receptor* r, uint32_t slot) const;
+  void markDirty(uint32_t slot);
+  // Gives back the nodes of neurons that are gone.
+  void dropGone();
+  // Makes the steps of every node marked, then packs the steps when holes
+  // take more than half of them.
+  void makeDirtySteps();
+  void packSteps();
+  // The steps of n, each with its drive weight times `pass_`, into
+  // `scratch_` (with the node's section ends); then into its room.
+  void makeSteps(uint32_t slot);
+  void addParentSteps(Neuron* n, double rest);
+  void addStep(const Neuron* target, bool toCause, double factor);
+  // Walks every seed and sets the motives.
+  void walk(Kavra& net, const ValueSet& needs);
+
+  std::vector<Node> nodes_;       // by slot
+  std::vector<Neuron*> neurons_;  // by slot; null for a slot given back
+  std::vector<Source> sources_;   // by slot
+  std::vector<uint32_t> seen_;    // by slot: the last phase that found it
+  std::vector<uint32_t> free_;    // slots given back
+  std::vector<uint32_t> order_;   // live slots, in the network's order
+  std::vector<uint32_t> dirty_;   // slots whose steps must be made
+  std::vector<uint32_t> pendingParts_;  // mediators made or rewired
+  std::vector<uint8_t> marked_;   // by slot: in dirty_
   std::vector<Step> steps_;
-  uint32_t added_ = 0;  // steps_ filled while building
-  std::vector<double> goals_;   // numNeeds per node
+  size_t holes_ = 0;              // steps no node uses
+  std::vector<Step> scratch_;     // the steps of one node being made
+  uint32_t scratchCauseEnd_ = 0;
+  uint32_t scratchNotify_ = 0;
+  std::vector<double> goals_;   // numNeeds per slot
   std::vector<double> records_;  // per depth: numNeeds changes, the weight
-  int numNeeds_ = 0;
+  uint32_t phase_ = 0;
+  int numNeeds_ = -1;
+  double pass_ = 0.0;  // 1 - DRIVE_ATTENUATION
+  size_t made_ = 0;
   // Some neuron's goal values are not one per need: the walk then adds
   // each neuron's goal values from the neuron itself.
   bool ragged_ = false;

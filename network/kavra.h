@@ -251,8 +251,8 @@ class Kavra : public KavraState {
   };
 
   // The machine room: the phases' working storage, and the flags that say
-  // which memos hold. The small vectors and the record pools are kept from
-  // cycle to cycle; the drive graph and the selection table and tree take
+  // which memos hold. The small vectors, the record pools and the drive
+  // graph are kept from cycle to cycle; the selection table and tree take
   // their storage while their phase runs and give it back at its end. None
   // of it is network state: each network keeps its own when states are
   // swapped.

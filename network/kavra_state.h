@@ -208,8 +208,9 @@ class KavraState {
                  : 0;
     }
 
-    // Not network state: the neuron's place in the drive phase's graph.
-    uint32_t phaseSlot_ = 0;
+    // Not network state: the neuron's node in the drive graph, which keeps
+    // it from phase to phase; no node yet for a neuron just made.
+    uint32_t driveSlot_ = UINT32_MAX;
     // The notify entries of each rank (effects, responses, causes), counted
     // as the network wires them, and whether the list is in rank order: a
     // memo that holds while the counts add up to the list's length (lists

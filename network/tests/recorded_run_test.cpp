@@ -26,6 +26,13 @@ TEST(RecordedRunTest, TheDriveGraphGivesTheRecordsMotives) {
   scenario_checks::ExpectDrivesAgree(2, 600, 100);
 }
 
+// Every cycle of a stretch in which the network prunes and learns, the
+// drive graph patched from the cycle before.
+TEST(RecordedRunTest, ThePatchedDriveGraphGivesTheRecordsMotivesEveryCycle) {
+  scenario_checks::ExpectDrivesAgree(0, 400, 400, 340);
+  scenario_checks::ExpectDrivesAgree(2, 560, 560, 520);
+}
+
 TEST(RecordedRunTest, TheDriveGivesTheRecordsMotivesAfterEveryOperation) {
   scenario_checks::ExpectDrivesAgreeOnOperations(1, 60, 120);
 }

@@ -62,13 +62,23 @@ inline std::vector<uint64_t> MotivesOf(Kavra& net) {
 }
 
 // Runs configuration `config` for `cycles` cycles and compares the two
-// drives after every `every` of them.
-inline void ExpectDrivesAgree(int config, long cycles, long every) {
+// drives after every `every` of them, and after every cycle from cycle
+// `dense` on. Halfway the network is saved and loaded into itself, and runs
+// on from the file.
+inline void ExpectDrivesAgree(int config, long cycles, long every,
+                              long dense = -1) {
   sim::Scenario run(config);
   SCOPED_TRACE(sim::Scenario::config(config).name);
   while (run.cycles() < cycles) {
     run.step();
-    if (run.cycles() % every != 0) continue;
+    if (run.cycles() == cycles / 2) {
+      std::string bytes;
+      ASSERT_TRUE(SavedBytes(run.net(), &bytes));
+      ASSERT_TRUE(LoadedBytes(run.net(), bytes));
+    }
+    if (run.cycles() % every != 0 && (dense < 0 || run.cycles() < dense)) {
+      continue;
+    }
     Kavra& net = run.net();
     net.drive();
     std::vector<uint64_t> byGraph = MotivesOf(net);
@@ -79,8 +89,8 @@ inline void ExpectDrivesAgree(int config, long cycles, long every) {
 
 // Runs `sequences` random operation sequences of `steps` operations; after
 // each operation the two drives must agree. Every tenth operation the
-// network is replaced by its saved and loaded copy, whose notify lists hold
-// the file's order.
+// network loads its own saved file, whose notify lists hold the file's
+// order.
 inline void ExpectDrivesAgreeOnOperations(uint32_t firstSeed, int sequences,
                                           int steps) {
   for (int sequence = 0; sequence < sequences; sequence++) {
@@ -92,9 +102,7 @@ inline void ExpectDrivesAgreeOnOperations(uint32_t firstSeed, int sequences,
       if (step % 10 == 9) {
         std::string bytes;
         ASSERT_TRUE(SavedBytes(*net, &bytes));
-        std::unique_ptr<Kavra> loaded(new Kavra());
-        ASSERT_TRUE(LoadedBytes(*loaded, bytes));
-        net = std::move(loaded);
+        ASSERT_TRUE(LoadedBytes(*net, bytes));
       }
       net->drive();
       std::vector<uint64_t> byLibrary = MotivesOf(*net);
