@@ -249,6 +249,7 @@ TEST_F(WorldFileTest, OutOfRangeValuesAreRefused) {
       {"creature y not a number", c0 + 4, "nan"},
       {"rotation rate infinite", c0 + 1, "inf"},
       {"gotFood other than 0 or 1", c0 + 14, "2"},
+      {"brain parameter the writer refuses", c0 + 20, "1e96"},
       {"start x off the terrain", c0 + layout.creatures[1] - c0 - 4, "5.000000"},
       {"selected creature", layout.selected, "2"},
       {"selected below -1", layout.selected, "-2"},

@@ -12,6 +12,7 @@
 // token and refuses one that is not an integer, so that a value missing from
 // a file is never made up from part of the next one.
 #include <ctype.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -115,6 +116,16 @@ int scanUnsigned(FILE* fp, uint64_t hi, uint64_t* value) {
   return 1;
 }
 
+// Whether the six-decimal text of `v` fits a numeric token. Below 10^94 in
+// magnitude (NaN included) it always does: at most 94 digits, a sign and
+// seven more characters.
+bool fitsNumberToken(double v) {
+  if (!(fabs(v) >= 1e94)) return true;
+  char text[kNumberToken + 2];
+  const int n = snprintf(text, sizeof(text), "%f", v);
+  return n >= 0 && static_cast<size_t>(n) <= kNumberToken;
+}
+
 // Value of one hexadecimal digit, -1 for any other character.
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -184,21 +195,23 @@ int myfwriteFloat(const float* value, FILE* fp) {
   return fprintf(fp, "%f\n", static_cast<double>(*value));
 }
 
+// A double whose six-decimal text is longer than a numeric read takes (a
+// magnitude of about 10^96 or more) is a value no record can hold: the
+// writer refuses it, and so the reader, so that whatever is loaded can be
+// saved again. A token of such a value does not match.
 int myfreadDouble(double* value, FILE* fp) {
   char token[kNumberToken + 1];
   const int r = scanToken(fp, token, kNumberToken);
-  if (r == 1) *value = strtod(token, nullptr);
-  return r;
+  if (r != 1) return r;
+  const double v = strtod(token, nullptr);
+  if (!fitsNumberToken(v)) return 0;
+  *value = v;
+  return 1;
 }
 
-// A double whose six-decimal text is longer than a numeric read takes (a
-// magnitude of about 10^96 or more) would be a value no record can hold:
-// nothing is written and the write fails.
 int myfwriteDouble(const double* value, FILE* fp) {
-  char text[kNumberToken + 2];
-  int n = snprintf(text, sizeof(text), "%f", *value);
-  if (n < 0 || static_cast<size_t>(n) > kNumberToken) return -1;
-  return fprintf(fp, "%s\n", text);
+  if (!fitsNumberToken(*value)) return -1;
+  return fprintf(fp, "%f\n", *value);
 }
 
 // True exactly when the number read is 1.

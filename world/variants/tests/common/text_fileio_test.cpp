@@ -76,6 +76,29 @@ TEST(TextWrite, DoublesWrittenAreDoublesThatReadBack) {
   }
 }
 
+// A double the writer would refuse is refused by the reader too, so that
+// whatever a file gives can be written again.
+TEST(TextRead, DoublesTheWriterRefusesDoNotMatch) {
+  const char* const tooLong[] = {"1e96", "-1e96", "1.7e308", "-9.99e95",
+                                 "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"};
+  for (const char* text : tooLong) {
+    SCOPED_TRACE(text);
+    TempText file(text);
+    double d = 5;
+    EXPECT_EQ(0, myfreadDouble(&d, file.fp));
+    EXPECT_EQ(5.0, d);
+  }
+  const char* const fits[] = {"9.99e95", "-9.99e94", "1e95", "inf", "-1e-300"};
+  for (const char* text : fits) {
+    SCOPED_TRACE(text);
+    TempText file(text);
+    double d = 5;
+    ASSERT_EQ(1, myfreadDouble(&d, file.fp));
+    TempText out;
+    EXPECT_GT(myfwriteDouble(&d, out.fp), 0);
+  }
+}
+
 TEST(TextWrite, StringIsQuotedWithoutItsQuotes) {
   struct Case {
     const char* buf;
