@@ -18,9 +18,9 @@ namespace kavra_jni {
 // The counts' assertions end the process ("numSensors > 0",
 // "numResponses >= 0", "numNeeds > 0"). Arguments the network cannot be
 // built from safely give -1 and no network: a null or short array, a null
-// or non-string entry, a table size out of range, tables or a net that
-// would not fit the machine's memory, a sensor mode whose mask is not one
-// entry per sensor. Memory that runs out while building throws, with
+// or non-string entry, a table size out of range, a real parameter that is
+// not a finite number, tables or a net that would not fit the machine's
+// memory, a sensor mode whose mask is not one entry per sensor. Memory that runs out while building throws, with
 // nothing left behind.
 int32_t createFromNamedParameters(JNIEnv* env, jobjectArray names,
                                   jobjectArray values);

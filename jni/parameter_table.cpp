@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -143,10 +144,13 @@ bool applyParameter(const char* name, const char* value, Kavra* kavra,
     // Sign-extended: "-1" is the seed with every bit set.
     creation->seed = static_cast<RANDOM>(static_cast<int64_t>(parseInt(value)));
   } else if (strcmp(name, "SENSOR_RESOLUTION") == 0) {
-    kavra->SENSOR_RESOLUTION = static_cast<Kavra::SENSOR>(parseDouble(value));
+    const Kavra::SENSOR v = static_cast<Kavra::SENSOR>(parseDouble(value));
+    if (!std::isfinite(v)) return false;
+    kavra->SENSOR_RESOLUTION = v;
   } else if (const DoubleKey* key = findDoubleKey(name)) {
     double v = parseDouble(value);
     if (key->singlePrecision) v = static_cast<float>(v);
+    if (!std::isfinite(v)) return false;
     kavra->*(key->member) = v;
   } else if (const IntKey* key = findIntKey(name)) {
     int v = parseInt(value);

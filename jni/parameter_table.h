@@ -6,7 +6,9 @@
 // inputs is set), and sensor modes are collected to be added once the net is
 // built. Text that does not read as a number gives 0; trailing characters
 // are ignored. Table sizes outside what the network can build, or whose
-// tables would not fit the machine's memory, are refused.
+// tables would not fit the machine's memory, are refused, and so are real
+// parameters that are not finite numbers once read (a network file holds
+// none, so every network made can be saved and loaded back).
 #ifndef KAVRA_JNI_PARAMETER_TABLE_H_
 #define KAVRA_JNI_PARAMETER_TABLE_H_
 
@@ -31,8 +33,9 @@ bool isParameterKey(const char* name);
 
 // Applies a key other than "SENSOR_MODE" to the creation or the network.
 // False, with nothing changed, when the value is a table size the network
-// cannot be built from or whose tables do not fit in memory. A name that is
-// no key changes nothing (true).
+// cannot be built from or whose tables do not fit in memory, or a real
+// parameter that is NaN or infinite (after rounding to float for the
+// single-precision ones). A name that is no key changes nothing (true).
 bool applyParameter(const char* name, const char* value, Kavra* kavra,
                      NamedCreation* creation);
 

@@ -7,8 +7,10 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -85,8 +87,26 @@ struct Staged {
   std::vector<StagedMediator> mediators;
 };
 
+// Real values that no operation makes infinite or NaN, which a file must
+// therefore not hold either: the parameters (every way of setting one
+// refuses a value that is not a finite number), the firing strengths of
+// receptors and motors (0 or 1) and of the learning events they make, and
+// motives, which the drive keeps within -1..1 (NaN stays possible there: a
+// goal of NaN value carries it). Every other real value of the file may
+// come from a caller's sensors, needs and goals, or from parameters of any
+// magnitude, and is taken as it stands.
+template <typename T>
+bool finiteParameter(T value) {
+  if constexpr (std::is_floating_point<T>::value) return std::isfinite(value);
+  return true;
+}
+
+bool possibleMotive(double motive) { return !std::isinf(motive); }
+
 void readParameters(ValueReader& in, Kavra& net) {
-#define KAVRA_READ_PARAMETER(type, name, value) in.Read(&net.name);
+#define KAVRA_READ_PARAMETER(type, name, value) \
+  in.Read(&net.name);                           \
+  in.expect(finiteParameter(net.name));
   KAVRA_PARAMETERS(KAVRA_READ_PARAMETER)
 #undef KAVRA_READ_PARAMETER
   // The highest level indexes the tables and the learning-event lists; a
@@ -212,9 +232,11 @@ void readNeuronPart(ValueReader& in, const Shape& shape, int type, Neuron* n,
   in.expect(in.Int() == type);
   n->creationTime = in.U64();
   n->firingStrength = in.Double();
+  if (type != MEDIATOR) in.expect(std::isfinite(n->firingStrength));
   in.Values(&n->goals.values, shape.numNeeds);
   if constexpr (edition::kLearnsGoalValues) n->goals.updateCount = in.U64();
   n->motive = in.Double();
+  in.expect(possibleMotive(n->motive));
   n->instinct = in.Bool();
   readNotifyList(in, notify);
 }
@@ -237,6 +259,11 @@ void readLearningEvents(ValueReader& in, const Shape& shape, const Kavra& net,
       event->begin = in.U64();
       event->end = in.U64();
       event->probability = in.Double();
+      // List 0 holds the events of receptors and motors.
+      if (list == 0) {
+        in.expect(std::isfinite(event->firingStrength) &&
+                  std::isfinite(event->probability));
+      }
       if constexpr (edition::kLearnsGoalValues) {
         in.Values(&event->needs, shape.numNeeds);
       }
@@ -295,6 +322,7 @@ void readEnablings(ValueReader& in, const Shape& shape, EnablingSet* set) {
     set->insert(e);
     e->value = in.Double();
     e->motive = in.Double();
+    in.expect(possibleMotive(e->motive));
     e->age = in.U64();
     e->timerIndex = in.Int();
     // A timer past the end of its level's row is one whose row was

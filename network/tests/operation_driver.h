@@ -2,8 +2,8 @@
 // property tests of either edition.
 //
 // OperationDriver builds a network from random counts and parameters and
-// applies operations a caller can reach: cycles with varied sensors, needs,
-// goals of any value, overrides, sensor modes (masks of the wrong length
+// applies operations a caller can reach: cycles with varied sensors (NaN
+// and infinities among them), needs, goals of any value, overrides, sensor modes (masks of the wrong length
 // included), periodic needs set through the network and through the
 // homeostat, memory clearing, and in edition 5.2 added responses, inflated
 // needs and the effect-event table edits that the Java binding makes;
@@ -182,14 +182,19 @@ class OperationDriver {
   double Need() { return Choose({0.0, 0.25, 0.5, 1.0}); }
 
   // Sensor values from a few levels, so that patterns recur and the
-  // network learns, now and then with odd values among them.
+  // network learns, now and then with odd values among them, NaN and
+  // infinities included.
   std::vector<float> Sensors(Kavra& k) {
     std::vector<float> s(k.numSensors);
     for (float& v : s) {
-      switch (Pick(0, 15)) {
-        case 0: v = -2.5f; break;
-        case 1: v = 1e30f; break;
-        case 2: v = std::uniform_real_distribution<float>(0, 1)(rng_); break;
+      switch (Pick(0, 31)) {
+        case 0: case 1: v = -2.5f; break;
+        case 2: case 3: v = 1e30f; break;
+        case 4: case 5: v = std::uniform_real_distribution<float>(0, 1)(rng_); break;
+        case 6: v = std::numeric_limits<float>::quiet_NaN(); break;
+        case 7: v = Pick(0, 1) == 0 ? std::numeric_limits<float>::infinity()
+                                    : -std::numeric_limits<float>::infinity();
+                break;
         default: v = 0.5f * Pick(0, 2); break;
       }
     }
@@ -204,16 +209,18 @@ class OperationDriver {
     if (Pick(0, 9) == 0) k.setNeed(NeedIndex(k), 1.0);
   }
 
-  // A goal of any value a caller may give, NaN and values outside 0..1
-  // included; its response may be none or, in edition 5.0, one without a
-  // motor.
+  // A goal of any value a caller may give, NaN, infinities and values
+  // outside 0..1 included; its response may be none or, in edition 5.0, one
+  // without a motor.
   void AddGoal(Kavra& k) {
     std::vector<float> s = Sensors(k);
     int mode = k.sensorModes.empty()
                    ? 0
                    : Pick(0, static_cast<int>(k.sensorModes.size()) - 1);
-    double value = Choose({1.0, 0.5, 0.25, -0.5, 2.0,
-                           std::numeric_limits<double>::quiet_NaN()});
+    double value = Choose({1.0, 0.5, 0.25, -0.5, 2.0, 1.0, 0.5,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()});
     int need = NeedIndex(k);
 #if KAVRA_EDITION == 50
     int response =
@@ -240,7 +247,10 @@ class OperationDriver {
     if (Pick(0, 1) == 0) {
       k.addSensorMode(mask);
     } else {
-      k.addSensorMode(mask, static_cast<float>(Choose({0.0, 0.05, 0.3})));
+      k.addSensorMode(mask, static_cast<float>(Choose(
+                                {0.0, 0.05, 0.3, 0.0, 0.05, 0.3,
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity()})));
     }
   }
 

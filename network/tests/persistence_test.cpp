@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -800,6 +802,97 @@ TEST_F(BadFileTest, DamagedRecords) {
   set.enablings[0]->timerIndex = timer;
   ASSERT_TRUE(LoadBytes(*target_, bytes));
   EXPECT_EQ(bytes, SaveBytes(*target_));
+}
+
+// Real values that no operation makes infinite or NaN are refused as such:
+// every real parameter, the firing strengths of receptors and motors and of
+// their learning events, and infinite motives.
+TEST_F(BadFileTest, NonFiniteValuesNoOperationMakesAreRefused) {
+  Kavra& net = *source_;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  Kavra::Receptor* r = net.receptors.front();
+  Kavra::Mediator* m = NULL;  // a mediator with an enabling
+  for (Kavra::Mediator* c : net.mediators) {
+    if (c->effectEnablings.size() + c->responseEnablings.size() > 0) m = c;
+  }
+  ASSERT_NE(nullptr, m);
+  Kavra::EnablingSet& set =
+      m->effectEnablings.size() > 0 ? m->effectEnablings : m->responseEnablings;
+  ASSERT_FALSE(net.learningEvents[0].empty());
+  Kavra::LearningEvent* event = net.learningEvents[0].front();
+
+  struct Case {
+    const char* what;
+    double* field;
+    double value;
+  };
+  std::vector<Case> cases = {
+      {"MIN_ENABLEMENT NaN", &net.MIN_ENABLEMENT, nan},
+      {"INITIAL_ENABLEMENT infinite", &net.INITIAL_ENABLEMENT, inf},
+      {"DRIVE_ATTENUATION NaN", &net.DRIVE_ATTENUATION, -nan},
+      {"FIRING_STRENGTH_LEARNING_DAMPER infinite",
+       &net.FIRING_STRENGTH_LEARNING_DAMPER, -inf},
+      {"LEARNING_DECREASE_VELOCITY NaN", &net.LEARNING_DECREASE_VELOCITY, nan},
+      {"LEARNING_INCREASE_VELOCITY infinite", &net.LEARNING_INCREASE_VELOCITY,
+       inf},
+      {"RESPONSE_RANDOMNESS NaN", &net.RESPONSE_RANDOMNESS, nan},
+      {"UTILITY_ASYMPTOTE infinite", &net.UTILITY_ASYMPTOTE, inf},
+      {"receptor firing strength NaN", &r->firingStrength, nan},
+      {"motor firing strength infinite", &net.motors[0]->firingStrength, inf},
+      {"receptor motive infinite", &r->motive, inf},
+      {"mediator motive infinite", &m->motive, -inf},
+      {"enabling motive infinite", &set.enablings[0]->motive, inf},
+      {"learning event strength NaN", &event->firingStrength, nan},
+      {"learning event probability infinite", &event->probability, inf},
+  };
+  for (const Case& c : cases) {
+    const double saved = *c.field;
+    *c.field = c.value;
+    std::string bytes = SaveBytes(net);
+    *c.field = saved;
+    ExpectRefused(bytes, c.what);
+  }
+  const float resolution = net.SENSOR_RESOLUTION;
+  net.SENSOR_RESOLUTION = std::numeric_limits<float>::infinity();
+  std::string bytes = SaveBytes(net);
+  net.SENSOR_RESOLUTION = resolution;
+  ExpectRefused(bytes, "SENSOR_RESOLUTION infinite");
+  // Repaired, the source loads again.
+  EXPECT_TRUE(LoadBytes(*target_, SaveBytes(net)));
+}
+
+// What operations do make non-finite loads and runs on: a goal of NaN value
+// and sensors beyond any float carry NaN and infinities into needs, goal
+// values, motives, sensors, centroids and need snapshots.
+TEST(NetworkFileTest, NonFiniteValuesTheOperationsReachLoad) {
+  World world(5);
+  std::unique_ptr<Kavra> net(new Kavra(4, 3, 2, 17));
+  std::vector<bool> all(4, true);
+  std::vector<bool> alternate = {true, false, true, false};
+  net->addSensorMode(all);
+  ASSERT_EQ(1, net->addSensorMode(alternate, std::numeric_limits<float>::quiet_NaN()));
+  std::vector<float> odd = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), 0, 1};
+  std::vector<float> food = {0, 0, 1, 0};
+  net->addGoal(0, food, 0, 1, std::numeric_limits<double>::quiet_NaN());
+  net->addGoal(1, odd, 1, -std::numeric_limits<double>::infinity());
+  for (int t = 0; t < 200; t++) {
+    if (t % 7 == 0) {
+      net->cycle(odd);
+    } else {
+      Step(*net, world, t);
+    }
+  }
+  bool motiveNaN = false;
+  for (const Kavra::Mediator* m : net->mediators) motiveNaN |= std::isnan(m->motive);
+  ASSERT_TRUE(std::isnan(net->getNeed(0)) || motiveNaN)
+      << "the NaN goal reached nothing";
+  const std::string bytes = SaveBytes(*net);
+  Kavra loaded;
+  ASSERT_TRUE(LoadBytes(loaded, bytes));
+  EXPECT_EQ(bytes, SaveBytes(loaded));
+  for (int t = 0; t < 20; t++) Step(loaded, world, t);
 }
 
 }  // namespace

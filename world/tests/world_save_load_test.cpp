@@ -250,6 +250,8 @@ TEST_F(WorldFileTest, OutOfRangeValuesAreRefused) {
       {"rotation rate infinite", c0 + 1, "inf"},
       {"gotFood other than 0 or 1", c0 + 14, "2"},
       {"brain parameter the writer refuses", c0 + 20, "1e96"},
+      {"brain parameter not a number", c0 + 21, "nan"},
+      {"brain parameter infinite", c0 + 22, "-inf"},
       {"start x off the terrain", c0 + layout.creatures[1] - c0 - 4, "5.000000"},
       {"selected creature", layout.selected, "2"},
       {"selected below -1", layout.selected, "-2"},

@@ -207,6 +207,10 @@ public final class ParametersTest {
       {"MAX_MEDIATOR_LEVEL", "2000000000"}, {"DEFAULT_NUM_EFFECT_EVENT_INTERVALS", "-3"},
       {"MAX_RESPONSE_EQUIPPED_MEDIATOR_LEVEL", "2147483647"},
       {"DEFAULT_MAX_LEARNING_EFFECT_EVENT_INTERVAL", "-2"},
+      // Real parameters that are no finite number, as text or once rounded.
+      {"MIN_ENABLEMENT", "nan"}, {"INITIAL_ENABLEMENT", "inf"}, {"DRIVE_ATTENUATION", "-inf"},
+      {"UTILITY_ASYMPTOTE", "1e309"}, {"LEARNING_INCREASE_VELOCITY", "1e39"},
+      {"SENSOR_RESOLUTION", "-1e39"}, {"RESPONSE_RANDOMNESS", "NaN"},
       {"SENSOR_MODE", new String[] {"1", "1", "0.5"}},
       {"SENSOR_MODE", new String[] {"1", "1", "1", "1", "0.5"}},
       {"SENSOR_MODE", new String[] {}},
