@@ -2,6 +2,15 @@
 
 #include "network/value_stream.h"
 #include "world/simulation/checked_values.h"
+#include "world/simulation/world_step.h"
+
+namespace {
+
+// A value written with six decimals may read back up to half a unit of the
+// sixth decimal above what was written.
+const double kSixDecimalRounding = 0.5e-6;
+
+}  // namespace
 
 void JozzState::save(ValueWriter& out) const {
   out.Int(forwardClosed);
@@ -21,7 +30,7 @@ void JozzState::save(ValueWriter& out) const {
   out.Float(moveRemaining);
 }
 
-void JozzState::load(ValueReader& in, int width, int depth) {
+void JozzState::load(ValueReader& in, int width, int depth, float blockSize) {
   JozzState s;
   s.forwardClosed = readIntIn(in, 0, 1);
   s.rightClosed = readIntIn(in, 0, 1);
@@ -40,6 +49,11 @@ void JozzState::load(ValueReader& in, int width, int depth) {
   s.aheadX = readIntIn(in, -1, width);
   s.aheadZ = readIntIn(in, -1, depth);
   s.moveKind = readIntIn(in, MOVE_FORWARD, MOVE_LEFT);
-  s.moveRemaining = readFloatIn(in, 0.0f, 90.0f);
+  // What is left of one move: a forward move is at most kRampRun blocks
+  // long, a turn kTurnDegrees wide.
+  const double longest = s.moveKind == MOVE_FORWARD
+                             ? static_cast<double>(kRampRun * blockSize)
+                             : static_cast<double>(kTurnDegrees);
+  s.moveRemaining = readFloatIn(in, 0.0f, static_cast<float>(longest + kSixDecimalRounding));
   if (in.ok()) *this = s;
 }

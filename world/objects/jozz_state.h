@@ -59,8 +59,10 @@ struct JozzState {
 
   void save(ValueWriter& out) const;
   // Reads a record; the reader fails unless every field is in range for a
-  // terrain of `width` by `depth` cells.
-  void load(ValueReader& in, int width, int depth);
+  // terrain of `width` by `depth` cells of `blockSize` world units, the
+  // pending move included: no longer than the longest forward move, no
+  // wider than a turn.
+  void load(ValueReader& in, int width, int depth, float blockSize);
 };
 
 #endif  // KAVRA_WORLD_OBJECTS_JOZZ_STATE_H_

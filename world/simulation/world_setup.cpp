@@ -187,7 +187,9 @@ bool initWorldFrom(World& w, FILE* load, std::string* error) {
   if (file.loading()) {
     ValueReader& in = file.in();
     w.selectedJozz = readIntIn(in, -1, w.numJozzes - 1);
-    for (JozzState& s : w.states) s.load(in, w.terrain->width, w.terrain->depth);
+    for (JozzState& s : w.states) {
+      s.load(in, w.terrain->width, w.terrain->depth, w.terrain->blockSize);
+    }
     if (!in.ok()) return fail(w, error, file.refusal());
   } else {
     w.selectedJozz = w.jozzes.empty() ? kNoIndex : 0;

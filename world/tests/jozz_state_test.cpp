@@ -17,7 +17,7 @@ std::string saved(const JozzState& s) {
 
 bool load(const std::string& text, JozzState* s) {
   return readsText(text, [&](ValueReader& in) {
-    s->load(in, 4, 5);
+    s->load(in, 4, 5, kBlockSize);
     return true;
   });
 }
@@ -76,6 +76,8 @@ TEST(JozzState, RefusesFieldsOutOfRange) {
       {5, "6"},    {5, "-100"}, {6, "4"},     {6, "-1"}, {7, "5"},     {8, "4"},  {9, "-1"},
       {10, "4"},   {11, "5"},   {11, "-2"},   {12, "6"}, {13, "0"},    {13, "4"}, {14, "-0.5"},
       {14, "nan"}, {14, "inf"}, {14, "90.5"}, {6, "x"},  {14, "1e39"},
+      // A forward move of more than one ramp's length (field 13 is 1).
+      {14, "0.100000"}, {14, "0.056000"}, {14, "45.000000"}, {14, "90.000000"},
   };
   for (const Case& c : cases) {
     std::string text;
@@ -91,6 +93,14 @@ TEST(JozzState, RefusesFieldsOutOfRange) {
   ASSERT_TRUE(load(good, &s));
   EXPECT_EQ(2, s.downRampDirection);
   EXPECT_EQ(1, s.aheadX);
+  // The longest forward move, and a whole turn, load as saved.
+  for (const char* pending : {"1\n0.055900\n", "2\n90.000000\n", "3\n0.100000\n"}) {
+    std::string text;
+    for (int f = 0; f < 13; f++) text += std::string(fields[f]) + "\n";
+    JozzState moving;
+    ASSERT_TRUE(load(text + pending, &moving)) << pending;
+    EXPECT_EQ(text + pending, saved(moving));
+  }
   // Cut anywhere before the last value begins.
   for (size_t n = 0; n < good.size() - 4; n++) {
     JozzState cut;

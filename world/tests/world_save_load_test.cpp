@@ -273,6 +273,29 @@ TEST_F(WorldFileTest, OutOfRangeValuesAreRefused) {
   }
 }
 
+// A pending move longer than one move (three blocks forward would take the
+// creature through whatever stands in between) is refused; the longest
+// forward move and a whole turn load.
+TEST_F(WorldFileTest, PendingMovesAreBoundByTheMove) {
+  const size_t kind = layout.states + 13, remaining = layout.states + 14;
+  struct Case {
+    const char* kind;
+    const char* remaining;
+    bool loads;
+  } cases[] = {
+      {"1", "0.150000", false}, {"1", "0.055901", false}, {"1", "0.055900", true},
+      {"1", "0.050000", true},  {"2", "90.000000", true}, {"3", "90.000100", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> changed = lines;
+    changed[kind] = c.kind;
+    changed[remaining] = c.remaining;
+    BatchWorld back;
+    std::string error;
+    EXPECT_EQ(c.loads, loads(joinLines(changed), back, &error)) << c.kind << " " << c.remaining;
+  }
+}
+
 // The first creature's brain replaced by a network of another shape.
 TEST_F(WorldFileTest, ABrainOfAnotherShapeIsRefused) {
   const size_t brainStart = layout.creatures[0] + 18;
