@@ -19,7 +19,7 @@ bool flushed(FILE* fp) { return fflush(fp) == 0 && !ferror(fp); }
 
 // Creates a new file beside `path` with the mode (and, where it may be
 // given, the owner) of the file it replaces, if any. -1 when none can be
-// made.
+// made, with errno telling why.
 int createTemporary(const std::string& path, const struct stat* replaced,
                     std::string* tempPath) {
   static std::atomic<unsigned> counter(0);  // callers may be on several threads
@@ -41,6 +41,15 @@ int createTemporary(const std::string& path, const struct stat* replaced,
     if (errno != EEXIST) return -1;
   }
   return -1;
+}
+
+// Whether a new file could not be made beside a name because the folder
+// takes none from this process or the name leaves no room for a suffix:
+// the name itself may still be written. Any other reason (no space, no
+// inodes, no file handles, an I/O error) would fail a write in place too,
+// after it had truncated the file.
+bool folderTakesNoNewFile(int error) {
+  return error == EACCES || error == EPERM || error == ENAMETOOLONG;
 }
 
 // Writes the content to the new file `fd` at `tempPath` and renames it over
@@ -98,6 +107,8 @@ bool replaceFile(const char* path, const char* mode,
   }
   std::string tempPath;
   int fd = createTemporary(target, exists ? &st : NULL, &tempPath);
-  if (fd < 0) return writeInPlace(path, mode, write);
+  if (fd < 0) {
+    return folderTakesNoNewFile(errno) && writeInPlace(path, mode, write);
+  }
   return writeAndRename(fd, tempPath, target, mode, write);
 }

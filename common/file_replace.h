@@ -11,10 +11,12 @@
 // Some names are written in place instead, truncating what is there: a
 // device or a pipe, a file with several names (replacing it would split it
 // from its other names), a symbolic link to a file yet to be made, and a
-// name beside which no new file can be made (a name too long for a suffix,
-// a folder that takes no new files). A link to an existing file replaces the
-// file it names. An existing file that this process may not write is
-// refused: nothing is written.
+// name beside which no new file may be made (a name too long for a suffix,
+// a folder this process may not add files to). A link to an existing file
+// replaces the file it names. An existing file that this process may not
+// write is refused: nothing is written. Where the new file cannot be made
+// for want of space, inodes or file handles, nothing is written either: a
+// write in place would lose the old file to the same shortage.
 //
 // False for a null path, when the file cannot be written, or when `write`
 // returns false. Threads may replace different paths at once.

@@ -2,9 +2,12 @@
 // whole, written in place where a new file would change what the name is.
 #include "common/file_replace.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/tests/temp_dir.h"
@@ -136,6 +139,74 @@ TEST(FileReplaceTest, WriteInPlaceReportsEveryFailure) {
   EXPECT_FALSE(writeInPlace("/dev/full", "w", writing("full")));
   EXPECT_FALSE(writeInPlace(nullptr, "w", writing("x")));
   EXPECT_FALSE(writeInPlace(dir.file("none/f").c_str(), "w", writing("x")));
+}
+
+// A tmpfs of a few KB and inodes, mounted in a mount namespace of this
+// process alone; usable() is false where mounting is not allowed.
+class TinyFileSystem {
+ public:
+  TinyFileSystem(const std::string& dir, const char* options) : dir_(dir) {
+    mounted_ = (unshare(CLONE_NEWNS) == 0 ||
+                (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && mapRoot())) &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", dir_.c_str(), "tmpfs", 0, options) == 0;
+  }
+  ~TinyFileSystem() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool usable() const { return mounted_; }
+
+  // Writes `name` until the file system is full; the bytes written.
+  size_t fill(const std::string& name) {
+    FILE* fp = fopen((dir_ + "/" + name).c_str(), "wb");
+    if (fp == nullptr) return 0;
+    setvbuf(fp, nullptr, _IONBF, 0);
+    const std::string block(512, 'f');
+    size_t total = 0;
+    while (fwrite(block.data(), 1, block.size(), fp) == block.size()) total += block.size();
+    fclose(fp);
+    return total;
+  }
+
+ private:
+  // In a new user namespace: this process becomes its root.
+  static bool mapRoot() {
+    const std::string uid = "0 " + std::to_string(getuid()) + " 1";
+    const std::string gid = "0 " + std::to_string(getgid()) + " 1";
+    return writeProc("/proc/self/setgroups", "deny") &&
+           writeProc("/proc/self/uid_map", uid) && writeProc("/proc/self/gid_map", gid);
+  }
+  static bool writeProc(const char* path, const std::string& text) {
+    FILE* fp = fopen(path, "w");
+    if (fp == nullptr) return false;
+    bool ok = fputs(text.c_str(), fp) >= 0;
+    return fclose(fp) == 0 && ok;
+  }
+
+  std::string dir_;
+  bool mounted_;
+};
+
+// When no new file can be made for want of inodes or of space, the save
+// fails and the old file stays whole: written in place it would be cut
+// short by the same shortage.
+TEST(FileReplaceTest, AFullFileSystemKeepsTheOldFile) {
+  const std::string old = std::string(3000, 'o');
+  const std::string bigger = std::string(20000, 'n');
+  for (const char* options : {"size=16k,nr_inodes=3", "size=16k,nr_inodes=64"}) {
+    SCOPED_TRACE(options);
+    TempDir dir;
+    TinyFileSystem fs(dir.path(), options);
+    if (!fs.usable()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const std::string path = dir.file("world");
+    writeFile(path, old);
+    ASSERT_GT(fs.fill("filler"), 0u);
+    EXPECT_FALSE(replaceFile(path.c_str(), "wb", writing(bigger)));
+    const std::string kept = readFile(path);
+    EXPECT_TRUE(kept == old) << "the old file now holds " << kept.size() << " bytes, "
+                             << std::count(kept.begin(), kept.end(), 'n') << " of them new";
+    EXPECT_EQ(dir.entries().size(), 2u) << "a temporary file was left behind";
+  }
 }
 
 TEST(FileReplaceTest, NamesThatCannotBeWritten) {
