@@ -86,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SaveBytes(net) != before) abort();
     return 0;
   }
+  // Whatever loads can be saved again.
+  bool saved = false;
+  WrittenBy([&](FILE* out) { saved = net.save(out); });
+  if (!saved) abort();
   for (int t = 0; t < 4; t++) {
     if (t == 2) net.setNeed(0, 1.0);
     net.cycle(Sensors(net.numSensors, t));

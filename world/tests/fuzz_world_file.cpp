@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   w.loadFile = "fuzzed.world";
   std::string error;
   if (initWorldFrom(w, fp, &error)) {
-    // A loaded world must run.
+    // A loaded world must save again, and run.
+    if (!saveWorld(w, "/dev/null")) abort();
     w.cycles = 3;
     runWorld(w);
   }

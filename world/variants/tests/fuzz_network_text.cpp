@@ -1,9 +1,11 @@
 // Arbitrary text as a network file of the world program's edition (format
-// 8): loading must stay in bounds, and a network it accepts must save, dump
-// its graph and run cycles safely.
+// 8): loading must stay in bounds, and a network it accepts must save (the
+// writer refuses nothing the reader takes), dump its graph and run cycles
+// safely.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <vector>
 
@@ -20,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FILE* out = fopen("/dev/null", "w");
   if (out == nullptr) return 0;
-  k.save(out);
+  // Whatever loads can be saved again.
+  if (!k.save(out)) abort();
   k.dumpNetworkGraph(nullptr, true, out);
   for (Kavra::Mediator* m : k.mediators) k.dumpNeuronGraph(m->id, true, out);
   fclose(out);
