@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <new>
 
 #include "network/homeostat.h"
 #include "network/kavra.h"
@@ -399,7 +400,8 @@ Kavra::Motor* Kavra::newMotor(RESPONSE response) {
 }
 
 Kavra::Mediator* Kavra::newMediator(ENABLEMENT enablement) {
-  Mediator* m = new Mediator(enablement, this);
+  Mediator* m = new (mediatorArena_.take()) Mediator(enablement, this);
+  m->onArena_ = true;
   KAVRA_ASSERT(m != NULL);
   m->id = nextNeuronId++;
   m->creationTime = eventClock;
@@ -475,7 +477,12 @@ void Kavra::deleteNeuron(Neuron* n) {
       }
       mediators.erase(m);
       unindex(m);
-      delete m;
+      if (m->onArena_) {
+        m->~Mediator();
+        mediatorArena_.give(m);
+      } else {
+        delete m;
+      }
       break;
     }
     default:
