@@ -22,7 +22,9 @@ bool computeGlyphTable(const Image& image, GlyphTable* table, std::string* error
     *error = "RGBA image required for font";
     return false;
   }
-  if (image.getData() == nullptr || cell < 1 || h < 16 * cell) {
+  // A square sheet of 16 x 16 cells: its line height is the cell side, which
+  // is also the height of every glyph's quad.
+  if (image.getData() == nullptr || cell < 1 || h != w) {
     *error = "Font picture must hold 16 x 16 square cells -> " + image.getPath();
     return false;
   }

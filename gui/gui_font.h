@@ -3,7 +3,7 @@
 // FontsManager (the process-wide list of fonts, the default and the current
 // font).
 //
-// A sheet is an RGBA picture of 16 x 16 square cells, byte b in cell
+// A sheet is a square RGBA picture of 16 x 16 cells, byte b in cell
 // (row b / 16, column b % 16) counted from the picture's first row of pixel
 // data. A glyph's advance is its cell's width less the fully transparent
 // columns on either side (0 for an empty cell), the space's a third of a cell;
@@ -33,8 +33,8 @@ struct GlyphTable {
   int left[256] = {};    // empty columns before each glyph (0 for an empty cell)
 };
 
-// Fills `table` from a 4-component picture at least 16 x 16 cells in size;
-// otherwise false with the reason in `error`.
+// Fills `table` from a square 4-component picture of at least 16 x 16
+// pixels; otherwise false with the reason in `error`.
 bool computeGlyphTable(const Image& image, GlyphTable* table, std::string* error);
 
 class GUIFontTexture {

@@ -1,7 +1,7 @@
 // Cuts a font's glyph table from arbitrary pictures: two bytes of width, two
 // of height (each up to 512), one of components, then the pixels (repeated to
-// fill the picture). A table is accepted only from a 4-component picture tall
-// enough for 16 rows of cells, and then every width lies within its cell.
+// fill the picture). A table is accepted only from a square 4-component
+// picture of 16 x 16 cells, and then every width lies within its cell.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) abort();
     return 0;
   }
-  if (components != 4 || table.cell < 1 || h < 16 * table.cell || table.fontHeight != h / 16) abort();
+  if (components != 4 || table.cell < 1 || h != w || table.fontHeight != h / 16) abort();
   for (int b = 0; b < 256; ++b)
     if (table.widths[b] < 0 || table.widths[b] > table.cell || table.left[b] + table.widths[b] > table.cell) abort();
   return 0;

@@ -42,7 +42,7 @@ TEST_F(FontTest, GlyphWidthsComeFromTheAlphaChannel) {
   }
 }
 
-TEST_F(FontTest, SheetsThatCannotHoldSixteenRowsOfCellsAreRefused) {
+TEST_F(FontTest, SheetsThatAreNotSixteenSquareCellsEachWayAreRefused) {
   struct Case {
     int cell, rows, width, components;
   } cases[] = {
@@ -50,6 +50,9 @@ TEST_F(FontTest, SheetsThatCannotHoldSixteenRowsOfCellsAreRefused) {
       {16, 15, -1, 4},   // one pixel row of cells short
       {1, 16, 15, 4},    // narrower than 16 pixels: no cell at all
       {16, 16, -1, 3},   // not RGBA
+      {8, 32, -1, 4},    // 128 x 256: taller than wide
+      {16, 32, -1, 4},   // 256 x 512
+      {16, 17, -1, 4},   // 256 x 272
   };
   for (const Case& c : cases) {
     Image image;
@@ -110,12 +113,18 @@ TEST_F(FontTest, LoadFailuresAreReported) {
   Image rgb;
   std::vector<unsigned char> px(256 * 256 * 3, 0);
   ASSERT_TRUE(guitest::writeFontSheet(path("short.png"), 16, 8));
+  // Sheets taller than wide would give cells whose line height is not their side.
+  ASSERT_TRUE(guitest::writeFontSheet(path("tall128.png"), 8, 32));
+  ASSERT_TRUE(guitest::writeFontSheet(path("tall256.png"), 16, 32));
+  const std::string square = "Font picture must hold 16 x 16 square cells -> ";
   struct Case {
     std::string file, message;
   } cases[] = {
       {path("missing.png"), "Can't load font file"},
       {path("broken.png"), "Can't load font file"},
-      {path("short.png"), "Font picture must hold 16 x 16 square cells -> " + path("short.png")},
+      {path("short.png"), square + path("short.png")},
+      {path("tall128.png"), square + path("tall128.png")},
+      {path("tall256.png"), square + path("tall256.png")},
   };
   for (const Case& c : cases) {
     Logger::pendingLines.clear();
