@@ -151,7 +151,7 @@ void GUIComboBox::computeBounds() {
   buildItemList();
   if (parent == nullptr || !update) return;
   upperPanel->setAnchorPoint(anchor);
-  upperPanel->setPosition(position);
+  copyPositionTo(upperPanel);
   upperPanel->setParent(parent);
   upperPanel->markForUpdate(true);
   upperPanel->markForUpdate(false);

@@ -158,6 +158,13 @@ void GUIRectangle::setPosition(float x, float y) {
   update = true;
 }
 
+void GUIRectangle::copyPositionTo(GUIRectangle* other) const {
+  if (pixelPosition)
+    other->setPixelPosition(position.x, position.y);
+  else
+    other->setPosition(position);
+}
+
 void GUIRectangle::setDimensions(float width, float height) {
   dimensions.set(clampDimension(width), clampDimension(height));
   pixelWidth = pixelHeight = false;

@@ -112,6 +112,10 @@ class GUIRectangle {
   int getHeight() const { return windowBounds.y2 - windowBounds.y1; }
 
  protected:
+  // Gives `other` this widget's position, read the same way (pixels when a
+  // layout placed this widget), for composites that place an inner panel.
+  void copyPositionTo(GUIRectangle* other) const;
+
   GUIRectangle* parent;
   std::string callbackString;
   IntRect windowBounds;

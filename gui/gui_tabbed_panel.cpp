@@ -99,7 +99,7 @@ void GUITabbedPanel::computeBounds() {
   if (parent == nullptr || !update) return;
   tabButtonsPanel->setParent(mainPanel);
   mainPanel->setAnchorPoint(anchor);
-  mainPanel->setPosition(position);
+  copyPositionTo(mainPanel);
   mainPanel->setParent(parent);
   mainPanel->markForUpdate(true);
   windowBounds = mainPanel->getBounds();

@@ -89,6 +89,21 @@ TEST_F(ComboBoxTest, LabelAndButtonSizesFollowTheFontAndScales) {
   }
 }
 
+// A vertical panel with interval 1 places its first child at the pixel
+// (1, 1) from its corner: read as a fraction, 1 would be its far corner.
+TEST_F(ComboBoxTest, APixelPositionFromALayoutStaysInPixels) {
+  GUIComboBox* combo = load(
+      "<Panel name='column' layout='YAXIS' anchorPoint='CORNERLU'><Position x='40' y='30'/>"
+      "<Interval x='1' y='1'/><ComboBox name='combo'><Item string='EEEC'/></ComboBox></Panel>");
+  ASSERT_NE(combo, nullptr);
+  const IntRect column = frame.findByCallbackString("column")->getBounds();
+  EXPECT_EQ(column.x1, 40);
+  EXPECT_EQ(combo->getBounds().x1, column.x1 + 1);
+  EXPECT_EQ(combo->getBounds().y1, column.y1 + 1);
+  EXPECT_EQ(combo->getUpperPanel()->getBounds(), combo->getBounds());
+  EXPECT_EQ(combo->getLowerPanel()->getBounds().y1, combo->getBounds().y2);
+}
+
 TEST_F(ComboBoxTest, OpeningPickingAndClosing) {
   GUIComboBox* combo = loadTwoItems();
   ASSERT_NE(combo, nullptr);

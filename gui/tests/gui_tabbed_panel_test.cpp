@@ -56,6 +56,27 @@ TEST_F(TabbedPanelTest, OneButtonPerPageAndTheFirstPageShown) {
   EXPECT_NE(frame.findByCallbackString("hello"), nullptr);  // search descends into the pages
 }
 
+// A vertical panel with interval 1 places its first child at the pixel
+// (1, 1) from its corner: read as a fraction, 1 would be its far corner.
+TEST_F(TabbedPanelTest, APixelPositionFromALayoutStaysInPixels) {
+  std::unique_ptr<TiXmlDocument> doc = guitest::parseXml(
+      "<Panel name='GUI MAIN PANEL'><Panel name='column' layout='YAXIS' anchorPoint='CORNERLU'>"
+      "<Position x='40' y='30'/><Interval x='1' y='1'/><TabbedPanel name='tabs'>" +
+      std::string(kAlphaBeta) + "</TabbedPanel></Panel></Panel>");
+  ASSERT_TRUE(frame.loadFromElement(doc->FirstChildElement()));
+  frame.markForUpdate(true);
+  frame.render(0);
+  GUITabbedPanel* t = static_cast<GUITabbedPanel*>(frame.findByCallbackString("tabs"));
+  ASSERT_NE(t, nullptr);
+  const IntRect column = frame.findByCallbackString("column")->getBounds();
+  EXPECT_EQ(column.x1, 40);
+  EXPECT_EQ(t->getBounds().x1, column.x1 + 1);
+  EXPECT_EQ(t->getBounds().y1, column.y1 + 1);
+  EXPECT_EQ(t->getTabButtonsPanel()->getBounds().x1, t->getBounds().x1);
+  EXPECT_LE(tab(t, 0)->getBounds().y2, t->getPage(0)->getBounds().y1);
+  EXPECT_LE(t->getPage(0)->getBounds().y2, column.y2);
+}
+
 TEST_F(TabbedPanelTest, ClickingATabShowsItsPage) {
   GUITabbedPanel* t = load(kAlphaBeta);
   clickOn(tab(t, 1));
