@@ -60,10 +60,12 @@ class GUIText {
   void printCenteredY(int x, int y, int start = 0, int end = -1);
   void printCentered(int x, int y, int start = 0, int end = -1);
 
-  // The font this text measures and prints with (its own or the default).
-  GUIFont* font() const;
 
  private:
+  // The font last selected for measuring or printing, or the default font:
+  // this text's own font right after setCurrentFont(fontIndex).
+  GUIFont* font() const;
+
   std::string string;
   Int2 size;
   float wScale, hScale;

@@ -82,7 +82,7 @@ IntRect& GUITextBox::getBounds() {
   label.computeDimensions();
   if (label.getHeight() != 0) setPixelHeight(static_cast<float>(label.getHeight() + margin.y));
   computeBounds();
-  GUIFont* font = label.font();
+  GUIFont* font = editFont();
   visibleLength =
       font != nullptr ? font->getFontTexture().getMaxFittingLength(label.getString(), windowBounds.x2 - windowBounds.x1) : 0;
   return windowBounds;

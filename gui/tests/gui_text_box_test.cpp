@@ -50,6 +50,27 @@ TEST_F(TextBoxTest, HeightFollowsTheCaption) {
   EXPECT_EQ(box->getVisibleLength(), 4);
 }
 
+// The characters shown are fitted with the caption's own font, whatever font
+// another caption was measured or printed with last.
+TEST_F(TextBoxTest, VisibleTextIsFittedWithTheCaptionsOwnFont) {
+  const std::string caption = "EEEEEEEEEEEEEEEEEEEE";
+  GUITextBox* box = addBox(caption, 100);
+  GUIFontTexture& own = FontsManager::getDefaultFont()->getFontTexture();
+  const int fitting = own.getMaxFittingLength(caption, 100);
+  EXPECT_EQ(box->getVisibleLength(), fitting);
+  ASSERT_TRUE(guitest::writeFontSheet(path("wide.png"), 32, 16));
+  std::unique_ptr<TiXmlDocument> doc = guitest::parseXml("<Font path='" + path("wide.png") + "'/>");
+  const int wide = FontsManager::addFont(doc->FirstChildElement());
+  ASSERT_EQ(wide, 1);
+  ASSERT_NE(FontsManager::getFont(wide)->getFontTexture().getMaxFittingLength(caption, 100), fitting);
+  GUIText other("Other");
+  other.setFontIndex(wide);
+  other.computeDimensions();  // the wide font is now the current one
+  box->setPosition(101, 50);  // a new layout
+  EXPECT_EQ(box->getBounds().x2 - box->getBounds().x1, 100);
+  EXPECT_EQ(box->getVisibleLength(), fitting);
+}
+
 // Each case: the starting caption, where the click puts the caret (in
 // characters), the keys typed, then the caption and caret index expected.
 TEST_F(TextBoxTest, EditingAtTheCaret) {
