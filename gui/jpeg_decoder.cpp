@@ -542,7 +542,6 @@ void Decoder::storeMcuRow(unsigned char* pixels, int mcuY) {
 }
 
 bool Decoder::decodeScan(Image* image) {
-  const size_t scanStart = pos_;
   const size_t bytes = size_t(width_) * height_ * components_;
   unsigned char* pixels = static_cast<unsigned char*>(malloc(bytes));
   if (!pixels) return false;
@@ -582,19 +581,10 @@ bool Decoder::decodeScan(Image* image) {
       sinceRestart = 0;
     }
   }
-  // The data must not have run out, and an end-of-image marker must follow.
-  if (ok) {
-    const unsigned char* eoi = nullptr;
-    // The bit buffer reads at most 16 bytes ahead of what was decoded.
-    size_t from = pos_ > scanStart + 17 ? pos_ - 17 : scanStart;
-    for (size_t i = from; i + 1 < size_; ++i)
-      if (data_[i] == 0xFF && data_[i + 1] == 0xD9) {
-        eoi = data_ + i;
-        break;
-      }
-    ok = eoi != nullptr && !overrun();
-  }
-  if (!ok) {
+  // Decoding ends with the last MCU: what follows (an end-of-image marker,
+  // or nothing when the file lost it) is not needed, but every bit decoded
+  // must have come from the data.
+  if (!ok || overrun()) {
     free(pixels);
     return false;
   }

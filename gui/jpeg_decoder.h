@@ -7,8 +7,10 @@
 // (LUMINANCE, LUMINANCE8). Blocks go through a single-precision separable
 // inverse DCT; chrominance is upsampled by repeating samples; YCbCr becomes
 // RGB by the JFIF equations, truncated toward zero and clamped to 0..255.
-// Restart intervals are honoured; anything after the first scan is not
-// decoded, but the file must end in an end-of-image marker.
+// Restart intervals are honoured. Decoding ends once the first scan's last
+// MCU is read: what follows is not looked at, so a file that lost its final
+// end-of-image marker still decodes, while one cut inside the scan's data
+// fails.
 //
 // Every other form fails cleanly with false and no message: progressive,
 // extended, lossless, hierarchical or arithmetic-coded frames, precision
@@ -16,7 +18,8 @@
 // other than 1 or 2 (chrominance equal to or half of luminance), sides above
 // Image::MAX_SIDE, a first APP0 segment that is not JFIF, tables that are
 // malformed or used without being defined in the same file, corrupt entropy
-// data and truncated files. Nothing is kept from one decode to the next.
+// data and files cut before the scan's data ends. Nothing is kept from one
+// decode to the next.
 #ifndef KAVRA_GUI_JPEG_DECODER_H_
 #define KAVRA_GUI_JPEG_DECODER_H_
 

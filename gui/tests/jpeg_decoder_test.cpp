@@ -399,18 +399,32 @@ TEST_F(JpegTest, UnsupportedFormsFailCleanly) {
   EXPECT_TRUE(Logger::pendingLines.empty());  // the decoder logs nothing
 }
 
-TEST_F(JpegTest, EveryTruncationFails) {
+// A file that lost its final end-of-image marker, or only the marker's
+// second byte, decodes to the complete file's pixels; every cut before the
+// end of the scan's data fails.
+TEST_F(JpegTest, OnlyTheEndOfImageMarkerMayBeCutOff) {
   REQUIRE_TOOLS();
-  for (const char* options : {"-quality 75", "-grayscale", "-restart 1B -sample 1x1"}) {
+  for (const char* options : {"-quality 75", "-grayscale", "-restart 1B -sample 1x1", "-quality 95 -sample 2x2"}) {
     SCOPED_TRACE(options);
     Bytes jpeg = encode(source(17, 9, "full"), options);
-    ASSERT_TRUE(decode(jpeg));
-    for (size_t n = 0; n < jpeg.size(); ++n) {
+    ASSERT_GE(jpeg.size(), 2u);
+    ASSERT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    ASSERT_EQ(jpeg[jpeg.size() - 1], 0xD9);
+    Picture complete;
+    ASSERT_TRUE(decode(jpeg, &complete));
+    for (size_t n = 0; n < jpeg.size() - 2; ++n) {
       Bytes cut(jpeg.begin(), jpeg.begin() + n);
       EXPECT_FALSE(decode(cut)) << "cut at " << n << " of " << jpeg.size();
     }
+    for (size_t n = jpeg.size() - 2; n < jpeg.size(); ++n) {
+      Bytes cut(jpeg.begin(), jpeg.begin() + n);
+      Picture p;
+      EXPECT_TRUE(decode(cut, &p)) << "cut at " << n << " of " << jpeg.size();
+      EXPECT_TRUE(p.bytes == complete.bytes) << "cut at " << n;
+    }
   }
 }
+
 
 TEST_F(JpegTest, AcceptedVariantsOfTheLayout) {
   REQUIRE_TOOLS();
