@@ -542,6 +542,13 @@ void Decoder::storeMcuRow(unsigned char* pixels, int mcuY) {
 }
 
 bool Decoder::decodeScan(Image* image) {
+  // Every block takes at least two bits (a DC code and an end-of-block
+  // code), so the entropy-coded bytes bound the blocks there can be: a frame
+  // header that claims more fails before any pixel memory is taken.
+  uint64_t blocksPerMcu = 0;
+  for (int i = 0; i < components_; ++i) blocksPerMcu += uint64_t(comp_[i].h) * comp_[i].v;
+  const uint64_t blocks = uint64_t(mcusPerRow_) * uint64_t(mcusPerColumn_) * blocksPerMcu;
+  if (blocks * 2 > uint64_t(size_ - pos_) * 8) return false;
   const size_t bytes = size_t(width_) * height_ * components_;
   unsigned char* pixels = static_cast<unsigned char*>(malloc(bytes));
   if (!pixels) return false;

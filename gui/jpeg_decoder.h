@@ -16,10 +16,11 @@
 // extended, lossless, hierarchical or arithmetic-coded frames, precision
 // other than 8, other component counts or identifiers, sampling factors
 // other than 1 or 2 (chrominance equal to or half of luminance), sides above
-// Image::MAX_SIDE, a first APP0 segment that is not JFIF, tables that are
-// malformed or used without being defined in the same file, corrupt entropy
-// data and files cut before the scan's data ends. Nothing is kept from one
-// decode to the next.
+// Image::MAX_SIDE, more blocks than the scan's bytes can code (checked
+// before any pixel memory is taken), a first APP0 segment that is not JFIF,
+// tables that are malformed or used without being defined in the same file,
+// corrupt entropy data and files cut before the scan's data ends. Nothing is
+// kept from one decode to the next.
 #ifndef KAVRA_GUI_JPEG_DECODER_H_
 #define KAVRA_GUI_JPEG_DECODER_H_
 

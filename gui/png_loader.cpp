@@ -24,9 +24,13 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
 void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void onWarning(png_structp, png_const_charp) {}
 
-// The decoding proper. Kept free of objects with destructors because libpng
-// reports errors by longjmp back into it.
-bool decode(png_structp png, png_infop info, PngRaw* raw, uint32_t maxSide) {
+// Deflate gives at most 258 bytes for the two shortest codes (one bit each):
+// 1032 bytes out per byte in.
+const uint64_t kMaxInflateRatio = 1032;
+
+// The decoding proper, of a file of `fileSize` bytes. Kept free of objects
+// with destructors because libpng reports errors by longjmp back into it.
+bool decode(png_structp png, png_infop info, PngRaw* raw, uint32_t maxSide, size_t fileSize) {
   // volatile: both are changed between setjmp and a possible longjmp.
   unsigned char* volatile pixels = nullptr;
   png_bytep* volatile rows = nullptr;
@@ -42,6 +46,11 @@ bool decode(png_structp png, png_infop info, PngRaw* raw, uint32_t maxSide) {
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
   if (width == 0 || height == 0 || width > maxSide || height > maxSide) return false;
+  // The image data the header claims, at least width x height samples of its
+  // bits, must be what the file's compressed bytes can give, before memory
+  // is taken for the pixels.
+  const uint64_t bitsPerPixel = uint64_t(png_get_channels(png, info)) * uint64_t(depth);
+  if (uint64_t(width) * height * bitsPerPixel / 8 > kMaxInflateRatio * fileSize) return false;
 
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -85,23 +94,28 @@ bool decode(png_structp png, png_infop info, PngRaw* raw, uint32_t maxSide) {
   return true;
 }
 
-bool load(FILE* file, MemoryReader* memory, PngRaw* raw, uint32_t maxSide) {
-  *raw = PngRaw();
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  bool ok = false;
-  if (info) {
-    if (memory) {
-      png_set_read_fn(png, memory, readFromMemory);
-    } else {
-      png_init_io(png, file);
+// Reads the whole of `file` into a malloc'ed buffer that grows as bytes
+// arrive (the stream need not tell its size); NULL when memory is short.
+unsigned char* readAll(FILE* file, size_t* size) {
+  size_t capacity = 0, used = 0;
+  unsigned char* bytes = nullptr;
+  for (;;) {
+    if (used == capacity) {
+      size_t grown = capacity == 0 ? 1 << 16 : capacity * 2;
+      unsigned char* more = static_cast<unsigned char*>(realloc(bytes, grown));
+      if (!more) {
+        free(bytes);
+        return nullptr;
+      }
+      bytes = more;
+      capacity = grown;
     }
-    ok = decode(png, info, raw, maxSide);
+    size_t got = fread(bytes + used, 1, capacity - used, file);
+    used += got;
+    if (got == 0) break;
   }
-  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-  if (!ok) pngFreeRaw(raw);
-  return ok;
+  *size = used;
+  return bytes;
 }
 
 }  // namespace
@@ -111,8 +125,11 @@ bool pngLoadRaw(const char* path, PngRaw* raw, uint32_t maxSide) {
   if (!path) return false;
   FILE* file = fopen(path, "rb");
   if (!file) return false;
-  bool ok = load(file, nullptr, raw, maxSide);
+  size_t size = 0;
+  unsigned char* bytes = readAll(file, &size);
   fclose(file);
+  bool ok = bytes != nullptr && pngLoadRawFromMemory(bytes, size, raw, maxSide);
+  free(bytes);
   return ok;
 }
 
@@ -121,7 +138,17 @@ bool pngLoadRawFromMemory(const unsigned char* bytes, size_t size, PngRaw* raw,
   *raw = PngRaw();
   if (!bytes) return false;
   MemoryReader memory = {bytes, size, 0};
-  return load(nullptr, &memory, raw, maxSide);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  bool ok = false;
+  if (info) {
+    png_set_read_fn(png, &memory, readFromMemory);
+    ok = decode(png, info, raw, maxSide, size);
+  }
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  if (!ok) pngFreeRaw(raw);
+  return ok;
 }
 
 void pngFreeRaw(PngRaw* raw) {

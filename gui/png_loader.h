@@ -8,8 +8,10 @@
 // conversion is made: the stored sample values come out as they are.
 //
 // Files whose width or height is 0 or above `maxSide` fail before any pixel
-// memory is taken; so do files libpng rejects (bad signature, CRC errors,
-// truncated or excess image data). Nothing is printed.
+// memory is taken, and so do files whose header claims more image data than
+// their bytes can inflate to; so do files libpng rejects (bad signature, CRC
+// errors, truncated or excess image data). A file is read whole into memory
+// first. Nothing is printed.
 #ifndef KAVRA_GUI_PNG_LOADER_H_
 #define KAVRA_GUI_PNG_LOADER_H_
 

@@ -72,6 +72,57 @@ class Reader {
   size_t consumed_ = 0;      // bytes fetched into buf_ so far
 };
 
+// A malloc'ed buffer that grows by doubling up to a limit, so that what is
+// taken follows what the stream has given.
+class GrowingBuffer {
+ public:
+  explicit GrowingBuffer(size_t limit) : limit_(limit) {}
+  ~GrowingBuffer() { free(data_); }
+  GrowingBuffer(const GrowingBuffer&) = delete;
+  GrowingBuffer& operator=(const GrowingBuffer&) = delete;
+
+  // Makes room for at least n bytes (n <= limit); false when memory is short.
+  bool reserve(size_t n) {
+    if (n <= capacity_) return true;
+    size_t grown = capacity_ < kFirst / 2 ? kFirst : 2 * capacity_;
+    grown = grown < n ? n : grown > limit_ ? limit_ : grown;
+    unsigned char* more = static_cast<unsigned char*>(realloc(data_, grown));
+    if (!more) return false;
+    data_ = more;
+    capacity_ = grown;
+    return true;
+  }
+  unsigned char* data() { return data_; }
+  // Hands the buffer over (malloc'ed); the object is empty afterwards.
+  unsigned char* release() {
+    unsigned char* d = data_;
+    data_ = nullptr;
+    capacity_ = 0;
+    return d;
+  }
+
+ private:
+  static const size_t kFirst = 1 << 16;
+  unsigned char* data_ = nullptr;
+  size_t capacity_ = 0;
+  size_t limit_;
+};
+
+enum ReadResult { READ_OK, READ_SHORT, READ_NO_MEMORY };
+
+// Reads exactly n bytes into `buffer`, taking memory only as they arrive.
+ReadResult readGrowing(Reader* in, size_t n, GrowingBuffer* buffer) {
+  size_t got = 0;
+  while (got < n) {
+    size_t want = got == 0 ? size_t(1) << 16 : 2 * got;
+    if (want > n) want = n;
+    if (!buffer->reserve(want)) return READ_NO_MEMORY;
+    if (!in->read(buffer->data() + got, want - got)) return READ_SHORT;
+    got = want;
+  }
+  return READ_OK;
+}
+
 struct Header {
   uint16_t width = 0;
   uint16_t height = 0;
@@ -104,20 +155,13 @@ bool readTrueColor(Image* image, Reader* in, const Header& h, const std::string&
   image->setFormat(components == 3 ? glenum::BGR : glenum::BGRA);
   image->setInternalFormat(components == 3 ? glenum::RGB8 : glenum::RGBA8);
   size_t bytes = size_t(h.width) * h.height * components;
-  if (tooLarge(h)) {
-    image->freeData();
-    return Logger::writeErrorLog("Unable to allocate memory for image ->" + path);
-  }
-  if (in->remaining() < bytes) {
-    image->freeData();
-    return Logger::writeErrorLog("Error reading data for image ->" + path);
-  }
-  unsigned char* pixels = image->allocateData();
-  if (!pixels) return Logger::writeErrorLog("Unable to allocate memory for image ->" + path);
-  if (!in->read(pixels, bytes)) {
-    image->freeData();
-    return Logger::writeErrorLog("Error reading data for image ->" + path);
-  }
+  image->freeData();
+  if (tooLarge(h)) return Logger::writeErrorLog("Unable to allocate memory for image ->" + path);
+  GrowingBuffer pixels(bytes);
+  ReadResult read = in->remaining() < bytes ? READ_SHORT : readGrowing(in, bytes, &pixels);
+  if (read == READ_NO_MEMORY) return Logger::writeErrorLog("Unable to allocate memory for image ->" + path);
+  if (read == READ_SHORT) return Logger::writeErrorLog("Error reading data for image ->" + path);
+  image->adoptData(pixels.release());
   return true;
 }
 
@@ -133,19 +177,12 @@ bool readRleTrueColor(Image* image, Reader* in, const Header& h, const std::stri
   image->setInternalFormat(components == 3 ? glenum::RGB8 : glenum::RGBA8);
   const size_t total = size_t(h.width) * h.height;
 
-  // A packet takes at least 1 + components bytes and stores at most 128
-  // pixels, so the bytes left bound what the file can hold. The buffer needs
-  // no more than that bound: decoding fails at the end of the data first.
-  size_t limit = total;
-  size_t left = in->remaining();
-  if (left != SIZE_MAX && left / (1 + components) < (total + 127) / 128)
-    limit = left / (1 + components) * 128;
-  unsigned char* pixels = nullptr;
-  if (!tooLarge(h)) pixels = static_cast<unsigned char*>(malloc(limit * components + 1));
-  if (!pixels) {
-    image->freeData();
-    return Logger::writeErrorLog("Unable to allocate memory for image -> " + path);
-  }
+  // The pixels are taken as packets store them: a file whose packets end
+  // early has taken no more than twice what it filled.
+  image->freeData();
+  if (tooLarge(h)) return Logger::writeErrorLog("Unable to allocate memory for image -> " + path);
+  GrowingBuffer buffer(total * components);
+  const char* noMemory = "Unable to allocate memory for image -> ";
 
   size_t stored = 0;
   unsigned char pixel[4];
@@ -164,7 +201,11 @@ bool readRleTrueColor(Image* image, Reader* in, const Header& h, const std::stri
         failure = "Too many pixels read";
         break;
       }
-      unsigned char* out = pixels + stored * components;
+      if (!buffer.reserve((stored + count) * components)) {
+        failure = noMemory;
+        break;
+      }
+      unsigned char* out = buffer.data() + stored * components;
       for (size_t i = 0; i < count; ++i, out += components) {
         out[0] = pixel[2];
         out[1] = pixel[1];
@@ -182,7 +223,11 @@ bool readRleTrueColor(Image* image, Reader* in, const Header& h, const std::stri
           failure = "Too many pixels read";
           break;
         }
-        unsigned char* out = pixels + stored * components;
+        if (!buffer.reserve((stored + 1) * components)) {
+          failure = noMemory;
+          break;
+        }
+        unsigned char* out = buffer.data() + stored * components;
         out[0] = pixel[2];
         out[1] = pixel[1];
         out[2] = pixel[0];
@@ -192,13 +237,11 @@ bool readRleTrueColor(Image* image, Reader* in, const Header& h, const std::stri
     }
   }
   if (failure) {
-    free(pixels);
-    image->freeData();
     std::string message = failure;
     if (message.size() > 4 && message.compare(message.size() - 4, 4, " -> ") == 0) message += path;
     return Logger::writeErrorLog(message);
   }
-  image->adoptData(pixels);
+  image->adoptData(buffer.release());
   return true;
 }
 
@@ -212,37 +255,26 @@ bool readColorMapped(Image* image, Reader* in, const Header& h, const std::strin
     return Logger::writeErrorLog("Error reading data for palette");
   }
   const size_t count = size_t(h.width) * h.height;
-  if (!tooLarge(h) && in->remaining() < count) {
-    image->freeData();
-    return Logger::writeErrorLog("Error reading data for indices");
-  }
-  unsigned char* indices = tooLarge(h) ? nullptr : static_cast<unsigned char*>(malloc(count));
-  if (!indices) {
-    image->freeData();
-    return Logger::writeErrorLog("Unable to allocate memory for indices");
-  }
-  if (!in->read(indices, count)) {
-    free(indices);
-    image->freeData();
-    return Logger::writeErrorLog("Error reading data for indices");
-  }
+  image->freeData();
+  if (tooLarge(h)) return Logger::writeErrorLog("Unable to allocate memory for indices");
+  GrowingBuffer buffer(count);
+  ReadResult read = in->remaining() < count ? READ_SHORT : readGrowing(in, count, &buffer);
+  if (read == READ_NO_MEMORY) return Logger::writeErrorLog("Unable to allocate memory for indices");
+  if (read == READ_SHORT) return Logger::writeErrorLog("Error reading data for indices");
+  const unsigned char* indices = buffer.data();
   image->setWidth(h.width);
   image->setHeight(h.height);
   image->setComponents(3);
   image->setFormat(glenum::RGB);
   image->setInternalFormat(glenum::RGB8);
   unsigned char* pixels = image->allocateData();
-  if (!pixels) {
-    free(indices);
-    return Logger::writeErrorLog("Unable to allocate memory for ->" + path);
-  }
+  if (!pixels) return Logger::writeErrorLog("Unable to allocate memory for ->" + path);
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* entry = palette + 3 * indices[i];
     pixels[3 * i] = entry[2];
     pixels[3 * i + 1] = entry[1];
     pixels[3 * i + 2] = entry[0];
   }
-  free(indices);
   return true;
 }
 

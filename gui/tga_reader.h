@@ -10,9 +10,10 @@
 // type 10 and type 1 store red-green-blue(-alpha) (RGB/RGBA formats).
 //
 // Every failure is one Logger error line and a false result with no pixels
-// left in the image. A file too short for its pixels fails (after the
-// message of the read that came up short) without first taking memory for
-// the whole picture.
+// left in the image. Memory for the pixels is taken as the file's bytes
+// arrive (a stream that tells its size is first checked to hold them), so a
+// file too short for its pixels fails with the message of the read that came
+// up short, having taken at most about twice what it held.
 #ifndef KAVRA_GUI_TGA_READER_H_
 #define KAVRA_GUI_TGA_READER_H_
 
