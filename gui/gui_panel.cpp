@@ -289,7 +289,7 @@ bool GUIPanel::loadFromFile(const char* path) {
   if (!loadXmlDocument(&document, resolved)) return Logger::writeErrorLog("Invalid XML GUI description file");
   bool loaded = loadFromElement(document.FirstChildElement());
   markForUpdate(true);
-  return loaded;
+  return loaded && !XmlFileNesting::loadLimitReached();
 }
 
 bool GUIPanel::loadFromElement(const TiXmlElement* element) {

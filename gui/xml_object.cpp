@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -10,6 +11,9 @@
 #include "tinyxml.h"
 
 int XmlFileNesting::depth_ = 0;
+int XmlFileNesting::files_ = 0;
+size_t XmlFileNesting::bytes_ = 0;
+bool XmlFileNesting::limitReached_ = false;
 
 int xmlElementDepth(const char* text, size_t size) {
   const char* p = text;
@@ -90,11 +94,32 @@ bool loadXmlDocument(TiXmlDocument* document, const std::string& path) {
   return readAll && parseXmlDocument(document, text.data(), text.size());
 }
 
-XmlFileNesting::XmlFileNesting(const std::string& path) : entered_(depth_ < kMaxDepth) {
-  if (entered_)
-    ++depth_;
-  else
+XmlFileNesting::XmlFileNesting(const std::string& path) : entered_(false) {
+  if (depth_ == 0) {  // the outermost file: a new load
+    files_ = 0;
+    bytes_ = 0;
+    limitReached_ = false;
+  }
+  if (depth_ >= kMaxDepth) {
     Logger::writeErrorLog("XML description files nested too deeply -> " + path);
+    return;
+  }
+  // What reading the file will cost: its size, or the most a read takes.
+  struct stat info;
+  size_t size = kMaxXmlFileSize;
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) < size)
+    size = static_cast<size_t>(info.st_size);
+  if (limitReached_ || files_ >= kMaxFilesPerLoad || size > kMaxBytesPerLoad - bytes_) {
+    if (!limitReached_)
+      Logger::writeErrorLog("XML description files of one load exceed " + std::to_string(kMaxFilesPerLoad) +
+                            " files or " + std::to_string(kMaxBytesPerLoad >> 20) + " MB -> " + path);
+    limitReached_ = true;
+    return;
+  }
+  ++files_;
+  bytes_ += size;
+  ++depth_;
+  entered_ = true;
 }
 
 XmlFileNesting::~XmlFileNesting() {
@@ -112,7 +137,7 @@ bool IOXMLObject::loadFromFile(const std::string& path) {
   TiXmlDocument document;
   if (!loadXmlDocument(&document, resolved)) return Logger::writeErrorLog("Invalid XML file -> " + resolved);
   for (const TiXmlElement* e = document.FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
-    if (e->ValueStr() == elementName_) return loadFromElement(e);
+    if (e->ValueStr() == elementName_) return loadFromElement(e) && !XmlFileNesting::loadLimitReached();
   return Logger::writeErrorLog("Need a <" + elementName_ + "> tag in the XML file");
 }
 

@@ -5,9 +5,9 @@
 // loadFromFile resolves the path through MediaPathManager, parses it with
 // TinyXML and hands the first top-level element of the object's name to
 // loadFromElement. Every failure is one Logger::writeErrorLog line and a false
-// result. Files that name further description files are followed to a depth
-// of XmlFileNesting::kMaxDepth, so a file naming itself fails instead of
-// recursing without end.
+// result. Files that name further description files are followed within the
+// bounds of XmlFileNesting, so a file naming itself, or files naming many
+// others, fail instead of loading without end.
 #ifndef KAVRA_GUI_XML_OBJECT_H_
 #define KAVRA_GUI_XML_OBJECT_H_
 
@@ -35,12 +35,18 @@ int xmlElementDepth(const char* text, size_t size);
 bool loadXmlDocument(TiXmlDocument* document, const std::string& path);
 bool parseXmlDocument(TiXmlDocument* document, const char* text, size_t size);
 
-// Counts the description files being loaded inside one another, process-wide.
-// Construct one around the load of a file; when enter() is false the file is
-// nested too deeply and must not be loaded (the failure is already logged).
+// Counts the description files being loaded inside one another, and the
+// files and bytes read in one load (from the outermost file in), process-wide.
+// Construct one around the load of a file; when enter() is false the file must
+// not be loaded: it is nested too deeply, or the load has read its share of
+// files or bytes, so that files naming several others each cannot multiply
+// the work without end (the failure is already logged, once per load). A load
+// that reached its share fails as a whole: its outermost file reports false.
 class XmlFileNesting {
  public:
   static constexpr int kMaxDepth = 8;
+  static constexpr int kMaxFilesPerLoad = 256;
+  static constexpr size_t kMaxBytesPerLoad = 4 * kMaxXmlFileSize;
 
   explicit XmlFileNesting(const std::string& path);
   ~XmlFileNesting();
@@ -48,9 +54,14 @@ class XmlFileNesting {
   XmlFileNesting& operator=(const XmlFileNesting&) = delete;
 
   bool enter() const { return entered_; }
+  // True once the current load has been refused a file for its share.
+  static bool loadLimitReached() { return limitReached_; }
 
  private:
   static int depth_;
+  static int files_;
+  static size_t bytes_;
+  static bool limitReached_;
   bool entered_;
 };
 

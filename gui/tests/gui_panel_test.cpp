@@ -8,6 +8,7 @@
 #include "gui/gui_label.h"
 #include "gui/gui_separator.h"
 #include "gui/tests/widget_test_support.h"
+#include "gui/xml_object.h"
 
 namespace {
 
@@ -318,6 +319,45 @@ TEST_F(PanelTest, SelfNamingDescriptionsAndDeepNestingAreBounded) {
   for (int i = 0; i < 100000; ++i) deep += "<Panel>";
   EXPECT_FALSE(load(deep));
   EXPECT_EQ(errorLines(), std::vector<std::string>{"Invalid XML GUI description file"});
+}
+
+int countLabels(GUIRectangle* w) {
+  if (w->getWidgetType() == LABEL) return 1;
+  GUIPanel* p = dynamic_cast<GUIPanel*>(w);
+  int n = 0;
+  if (p != nullptr)
+    for (GUIRectangle* c : p->getChildren()) n += countLabels(c);
+  return n;
+}
+
+// Files that each name the next file four times, six files deep: 1,365 file
+// loads and 1,024 labels, were the load not stopped at its share of files.
+TEST_F(PanelTest, DescriptionsFanningOutStopAtOneLoadsShareOfFiles) {
+  const int levels = 6, fanOut = 4;
+  for (int level = 0; level < levels; ++level) {
+    std::string xml = "<Panel name='level" + std::to_string(level) + "'>";
+    if (level + 1 == levels) xml += "<Label name='leaf'><Text string='x'/></Label>";
+    for (int i = 0; level + 1 < levels && i < fanOut; ++i)
+      xml += "<Panel name='w" + std::to_string(i) + "'><Panel name='ref' description='" +
+             path("level" + std::to_string(level + 1) + ".xml") + "'/></Panel>";
+    guitest::writeFile(path("level" + std::to_string(level) + ".xml"), xml + "</Panel>");
+  }
+  EXPECT_FALSE(frame.loadFromFile(path("level0.xml").c_str()));
+  EXPECT_LE(countLabels(&frame), XmlFileNesting::kMaxFilesPerLoad);
+  ASSERT_EQ(errorLines().size(), 1u);
+  EXPECT_EQ(errorLines()[0].rfind("XML description files of one load exceed " +
+                                      std::to_string(XmlFileNesting::kMaxFilesPerLoad) + " files",
+                                  0),
+            0u)
+      << errorLines()[0];
+
+  // The next load has its own share.
+  frame.clearChildren();
+  Logger::pendingLines.clear();
+  guitest::writeFile(path("small.xml"), "<Panel name='a'><Panel name='b' description='" + path("level5.xml") + "'/></Panel>");
+  EXPECT_TRUE(frame.loadFromFile(path("small.xml").c_str()));
+  EXPECT_EQ(countLabels(&frame), 1);
+  EXPECT_TRUE(errorLines().empty());
 }
 
 TEST_F(PanelTest, FrameRunsCountPanelsPlusOnePasses) {
