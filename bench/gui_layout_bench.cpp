@@ -3,9 +3,10 @@
 // - settling N labels in one vertical panel, and in N / 10 vertical panels of
 //   ten side by side (an update schedules countPanels + 1 passes, but the
 //   burst ends at the first pass that changes nothing);
-// - nested free panels of depth 4 to 16, with the number of panel layouts
+// - nested free panels of depth 4 to 20, with the number of panel layouts
 //   per pass: one per level, unless every level is moved back inside its
-//   parent, which lays each nested level out twice;
+//   parent, which lays level d out once for itself and once for every level
+//   above it (d (d + 1) / 2 in all);
 // - measuring strings; and drawing the settled shipped control panel, which
 //   must allocate nothing.
 #include <stdlib.h>
@@ -176,7 +177,7 @@ void BM_DrawSettledControlPanel(benchmark::State& state) {
 
 BENCHMARK(BM_SettleLabelsInOnePanel)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_SettleLabelsInPanelsOfTen)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_SettleNestedFreePanels)->ArgsProduct({{4, 8, 12, 16}, {0, 1}});
+BENCHMARK(BM_SettleNestedFreePanels)->ArgsProduct({{4, 10, 16, 20}, {0, 1}});
 BENCHMARK(BM_MeasureString);
 BENCHMARK(BM_MeasureCaption);
 BENCHMARK(BM_DrawSettledControlPanel);

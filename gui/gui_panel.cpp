@@ -21,6 +21,11 @@ namespace {
 // Depth of Panel elements being loaded inside one another.
 int panelLoadDepth = 0;
 
+// Layouts run to measure a child only (see measureChild), and whether one of
+// them skipped laying a moved panel's children out again.
+int measuringLayouts = 0;
+bool skippedRelayout = false;
+
 GUIPanel* asPanel(GUIRectangle* w) {
   return w->getWidgetType() == PANEL ? dynamic_cast<GUIPanel*>(w) : nullptr;
 }
@@ -153,27 +158,72 @@ void GUIPanel::markForUpdate(bool u) {
   doLayout();
 }
 
+// A panel's layout first lays its children out against its own rectangle as
+// it stands, to learn their sizes, then sizes itself; when that moves it back
+// inside its parent, its children are laid out again against where it ended.
+// The first round is only a measurement when the panel moves: doing it in
+// full would lay a chain of moved panels out twice per level, in time
+// doubling with the depth. So it is run as a measurement (measureChild):
+// a measured panel's own rectangle comes out as in full, but its children
+// are not laid out again after a move of its own, which is only noted. When
+// the panel then stays where it is, a child whose measurement skipped such a
+// second round is laid out once more in full, against the same rectangle
+// (completeMeasuredChildren); when it moves, every child is laid out again
+// anyway. The rectangles are those of laying out in full every time, and a
+// pass lays each widget out once, plus once for every panel above it whose
+// measurement moved a panel within.
+void GUIPanel::measureChild(size_t i) {
+  GUIRectangle* child = children[i];
+  if (measuringLayouts > 0) {
+    child->markForUpdate(true);
+    return;
+  }
+  const bool outer = skippedRelayout;
+  skippedRelayout = false;
+  ++measuringLayouts;
+  child->markForUpdate(true);
+  --measuringLayouts;
+  measuredOnly[i] = skippedRelayout;
+  skippedRelayout = outer;
+}
+
+void GUIPanel::completeMeasuredChildren(const IntRect& measuredAgainst) {
+  if (measuringLayouts > 0) return;
+  const IntRect own = windowBounds;
+  const bool ownUpdate = update;
+  windowBounds = measuredAgainst;  // what the children saw while measured
+  update = false;
+  for (size_t i = 0; i < children.size(); ++i)
+    if (measuredOnly[i]) children[i]->markForUpdate(true);
+  windowBounds = own;
+  update = ownUpdate;
+}
+
 void GUIPanel::doLayout() {
   if (!update) return;
   // Free placement marks every child itself before measuring it; marking
   // them here as well would lay each nested panel out twice per level.
   const bool placesFreely = layout != YAXIS && layout != CEN_YAXIS && layout != XAXIS;
-  if (!(placesFreely && parent != nullptr && !children.empty()))
-    for (GUIRectangle* c : children) c->markForUpdate(update);
+  measuredOnly.assign(children.size(), false);
+  IntRect measuredAgainst = windowBounds;
+  if (!(placesFreely && parent != nullptr && !children.empty())) {
+    measuredAgainst = getBounds();
+    for (size_t i = 0; i < children.size(); ++i) measureChild(i);
+  }
   if (children.empty()) {
     keepInsideParent();
     return;
   }
   if (layout == YAXIS || layout == CEN_YAXIS)
-    layoutVertically();
+    layoutVertically(measuredAgainst);
   else if (layout == XAXIS)
-    layoutHorizontally();
+    layoutHorizontally(measuredAgainst);
   else
     layoutFreely();
   for (GUIRectangle* c : children) c->markForUpdate(update);
 }
 
-void GUIPanel::layoutVertically() {
+void GUIPanel::layoutVertically(const IntRect& measuredAgainst) {
   computeBounds();
   int maxWidth = getWidth(), sumHeight = 0;
   std::vector<Int2> sizes(children.size());  // (w, row height)
@@ -188,7 +238,7 @@ void GUIPanel::layoutVertically() {
   windowBounds.x2 += 2 * interval.x;
   windowBounds.y2 += interval.y;
   update = false;
-  keepInsideParent();
+  if (!keepInsideParent()) completeMeasuredChildren(measuredAgainst);
   computeClippedBounds(windowBounds);
   int y = interval.y;
   for (size_t i = 0; i < children.size(); ++i) {
@@ -200,7 +250,7 @@ void GUIPanel::layoutVertically() {
   }
 }
 
-void GUIPanel::layoutHorizontally() {
+void GUIPanel::layoutHorizontally(const IntRect& measuredAgainst) {
   computeBounds();
   int maxHeight = getHeight(), sumWidth = 0;
   std::vector<Int2> sizes(children.size());  // (column width, h)
@@ -215,7 +265,7 @@ void GUIPanel::layoutHorizontally() {
   windowBounds.x2 += interval.x;
   windowBounds.y2 += 2 * interval.y;
   update = false;
-  keepInsideParent();
+  if (!keepInsideParent()) completeMeasuredChildren(measuredAgainst);
   computeClippedBounds(windowBounds);
   int x = interval.x;
   for (size_t i = 0; i < children.size(); ++i) {
@@ -231,10 +281,11 @@ void GUIPanel::layoutHorizontally() {
 void GUIPanel::layoutFreely() {
   if (!update || parent == nullptr) return;
   IntRect box = getBounds();
+  const IntRect measuredAgainst = box;
   const int c = clipSize;
-  for (GUIRectangle* child : children) {
-    child->markForUpdate(true);
-    const IntRect& r = child->getBounds();
+  for (size_t i = 0; i < children.size(); ++i) {
+    measureChild(i);
+    const IntRect& r = children[i]->getBounds();
     box.x1 = std::min(box.x1, r.x1 - c);
     box.y1 = std::min(box.y1, r.y1 - c);
     box.x2 = std::max(box.x2, r.x2 + c);
@@ -242,7 +293,7 @@ void GUIPanel::layoutFreely() {
   }
   windowBounds = box;
   update = false;
-  keepInsideParent();
+  if (!keepInsideParent()) completeMeasuredChildren(measuredAgainst);
   computeClippedBounds(windowBounds);
   for (GUIRectangle* child : children) child->computeBounds();
 }
@@ -269,7 +320,9 @@ bool GUIPanel::keepInsideParent() {
     b.y1 = b.y2 - h;
     moved = true;
   }
-  if (moved) {
+  if (moved && measuringLayouts > 0) {
+    skippedRelayout = skippedRelayout || !children.empty();
+  } else if (moved) {
     for (GUIRectangle* child : children) {
       child->markForUpdate(true);
       child->computeBounds();

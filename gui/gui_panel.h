@@ -17,8 +17,9 @@
 // After its layout a panel is moved back inside its parent when a negative
 // position or a pixel x pushed it out (keepInsideParent).
 //
-// Layout is run by markForUpdate(true): each run lays nested panels out once
-// (and again when a panel is moved back inside its parent).
+// Layout is run by markForUpdate(true): each run lays every widget out once,
+// and once more for each panel above it whose first round moved a panel
+// within it back inside its parent.
 #ifndef KAVRA_GUI_GUI_PANEL_H_
 #define KAVRA_GUI_GUI_PANEL_H_
 
@@ -70,9 +71,15 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   const std::vector<GUIRectangle*>& getChildren() const { return children; }
 
  protected:
-  void layoutVertically();
-  void layoutHorizontally();
+  // The layouts; `measuredAgainst` is the panel's rectangle as its children
+  // saw it while measured.
+  void layoutVertically(const IntRect& measuredAgainst);
+  void layoutHorizontally(const IntRect& measuredAgainst);
   void layoutFreely();
+  // Lays child i out to learn its size (see gui_panel.cpp).
+  void measureChild(size_t i);
+  // Lays out in full the children whose measurement left work undone.
+  void completeMeasuredChildren(const IntRect& measuredAgainst);
   // Moves the panel back inside its parent; true when it moved.
   bool keepInsideParent();
   // Builds one child from its element; false when it was refused.
@@ -81,6 +88,7 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   std::vector<GUIRectangle*> children;
   Int2 interval;
   int layout;
+  std::vector<bool> measuredOnly;  // per child, during a layout
 };
 
 #endif  // KAVRA_GUI_GUI_PANEL_H_
