@@ -3,97 +3,40 @@
 // file fails as it would for any other shortage. Pictures whose bytes do
 // hold what they claim still load.
 //
-// The requests are seen through malloc, calloc and realloc of this program,
-// which pass everything on to the C library; the sanitizers bring their own
-// allocator, so under them the test is skipped.
+// The requests are seen through this program's allocator
+// (allocation_watch.h); under the sanitizers only the results are checked.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <atomic>
-#include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "gui/image.h"
+#include "gui/tests/allocation_watch.h"
 #include "gui/tests/gui_test_support.h"
 #include "gui/tests/image_tools.h"
 #include "gui/tests/test_pictures.h"
 #include "gui/tga_reader.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define KAVRA_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KAVRA_OWN_ALLOCATOR 1
-#endif
-
 namespace {
 
-std::atomic<size_t> largestRequest{0};
-std::atomic<bool> watching{false};
-
-inline void note(size_t n) {
-  if (watching && n > largestRequest) largestRequest = n;
-}
-
-}  // namespace
-
-#ifndef KAVRA_OWN_ALLOCATOR
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-
-void* malloc(size_t n) {
-  note(n);
-  return __libc_malloc(n);
-}
-void* calloc(size_t count, size_t n) {
-  note(count * n);
-  return __libc_calloc(count, n);
-}
-void* realloc(void* p, size_t n) {
-  note(n);
-  return __libc_realloc(p, n);
-}
-void free(void* p) { __libc_free(p); }
-}
-#endif
-
-namespace {
-
+using allocwatch::largestRequestOf;
 using imagetest::Bytes;
-
-// The largest single request made while `load` ran.
-template <typename Load>
-size_t largestRequestOf(Load load) {
-  largestRequest = 0;
-  watching = true;
-  load();
-  watching = false;
-  return largestRequest;
-}
 
 const size_t kSmall = 1 << 20;  // far below any of the claimed pictures
 
-class ImageAllocationTest : public guitest::ToolkitTest {
- protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-#ifdef KAVRA_OWN_ALLOCATOR
-    GTEST_SKIP() << "the sanitizer's allocator cannot be watched";
-#endif
+class ImageAllocationTest : public guitest::ToolkitTest {};
+
+// Under the sanitizers the requests cannot be seen; the results still can.
+void expectSmall(size_t largest) {
+  if (allocwatch::kAllocationsWatched) {
+    EXPECT_LT(largest, kSmall);
   }
-};
+}
 
 void putBig32(Bytes* b, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) b->push_back(uint8_t(v >> shift));
@@ -131,12 +74,12 @@ TEST_F(ImageAllocationTest, APngClaimingMoreThanItsBytesInflateToTakesNoPixelMem
   EXPECT_LT(png.size(), 200u);
   Image image;
   bool loaded = true;
-  EXPECT_LT(largestRequestOf([&] { loaded = image.loadPNGFromMemory(png.data(), png.size()); }), kSmall);
+  expectSmall(largestRequestOf([&] { loaded = image.loadPNGFromMemory(png.data(), png.size()); }));
   EXPECT_FALSE(loaded);
   EXPECT_EQ(image.getData(), nullptr);
   // By file name as well.
   ASSERT_TRUE(imagetest::writeBytes(path("huge.png"), png));
-  EXPECT_LT(largestRequestOf([&] { loaded = image.load(path("huge.png").c_str()); }), kSmall);
+  expectSmall(largestRequestOf([&] { loaded = image.load(path("huge.png").c_str()); }));
   EXPECT_FALSE(loaded);
   EXPECT_TRUE(errorLines().empty());  // the PNG reader fails without a message
 }
@@ -169,7 +112,7 @@ TEST_F(ImageAllocationTest, AJpegClaimingMoreBlocksThanItsScanCodesTakesNoPixelM
     jpeg[at + 1] = 0;
   }
   bool loaded = true;
-  EXPECT_LT(largestRequestOf([&] { loaded = image.loadJPEGFromMemory(jpeg.data(), jpeg.size()); }), kSmall);
+  expectSmall(largestRequestOf([&] { loaded = image.loadJPEGFromMemory(jpeg.data(), jpeg.size()); }));
   EXPECT_FALSE(loaded);
   EXPECT_EQ(image.getData(), nullptr);
 }
@@ -188,33 +131,6 @@ Bytes tgaHeader(int colorMapType, int type, int bpp) {
   return h;
 }
 
-// Pipes whose bytes a thread writes: streams that cannot tell their size.
-class Pipes {
- public:
-  Pipes() { signal(SIGPIPE, SIG_IGN); }  // a reader may stop early
-  ~Pipes() {
-    for (std::thread& t : writers_) t.join();
-  }
-  // A fresh pipe that will hold `bytes`, for every call.
-  FILE* open(const Bytes& bytes) {
-    int fds[2];
-    if (pipe(fds) != 0) return nullptr;
-    writers_.emplace_back([bytes, fd = fds[1]] {
-      size_t done = 0;
-      while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += size_t(n);
-      }
-      close(fd);
-    });
-    return fdopen(fds[0], "rb");
-  }
-
- private:
-  std::vector<std::thread> writers_;
-};
-
 TEST_F(ImageAllocationTest, TgasClaimingMoreThanTheyHoldTakeNoPixelMemory) {
   Bytes palette(256 * 3, 7);
   struct Case {
@@ -229,7 +145,7 @@ TEST_F(ImageAllocationTest, TgasClaimingMoreThanTheyHoldTakeNoPixelMemory) {
   cases[1].bytes.insert(cases[1].bytes.end(), {0xFF, 1, 2, 3, 4});  // one packet of 128 pixels
   cases[2].bytes.insert(cases[2].bytes.end(), palette.begin(), palette.end());
   cases[2].bytes.insert(cases[2].bytes.end(), 1000, 5);
-  Pipes pipes;
+  imagetest::Pipes pipes;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (bool fromPipe : {false, true}) {
@@ -241,7 +157,7 @@ TEST_F(ImageAllocationTest, TgasClaimingMoreThanTheyHoldTakeNoPixelMemory) {
         loaded = fromPipe ? loadTgaFrom(&image, [&] { return pipes.open(c.bytes); }, "pipe")
                           : image.loadTGAFromMemory(c.bytes.data(), c.bytes.size());
       });
-      EXPECT_LT(largest, kSmall);
+      expectSmall(largest);
       EXPECT_FALSE(loaded);
       EXPECT_EQ(image.getData(), nullptr);
       ASSERT_EQ(errorLines().size(), 1u);
@@ -257,7 +173,7 @@ TEST_F(ImageAllocationTest, TgasThatHoldTheirPixelsLoadFromAPipe) {
   tga[14] = 150;
   for (int i = 0; i < 200 * 150 * 3; ++i) tga.push_back(uint8_t(i * 7));
   Image image;
-  Pipes pipes;
+  imagetest::Pipes pipes;
   ASSERT_TRUE(loadTgaFrom(&image, [&] { return pipes.open(tga); }, "pipe"));
   ASSERT_EQ(image.getDataSize(), 200u * 150 * 3);
   EXPECT_EQ(memcmp(image.getData(), tga.data() + 18, image.getDataSize()), 0);

@@ -1,5 +1,6 @@
 // Helpers for the image tests: finding the command-line tools that serve as
-// oracles (ImageMagick, cjpeg, djpeg), running them, and byte buffers.
+// oracles (ImageMagick, cjpeg, djpeg), running them, byte buffers, and pipes
+// holding given bytes.
 #ifndef KAVRA_GUI_TESTS_IMAGE_TOOLS_H_
 #define KAVRA_GUI_TESTS_IMAGE_TOOLS_H_
 
@@ -9,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace imagetest {
@@ -99,6 +102,33 @@ inline Bytes swapRedBlue(Bytes in, int components) {
   for (size_t i = 0; i + 2 < in.size(); i += components) std::swap(in[i], in[i + 2]);
   return in;
 }
+
+// Pipes whose bytes a thread writes: streams that cannot tell their size.
+class Pipes {
+ public:
+  Pipes() { signal(SIGPIPE, SIG_IGN); }  // a reader may stop early
+  ~Pipes() {
+    for (std::thread& t : writers_) t.join();
+  }
+  // A fresh pipe that will hold `bytes`, for every call.
+  FILE* open(const Bytes& bytes) {
+    int fds[2];
+    if (pipe(fds) != 0) return nullptr;
+    writers_.emplace_back([bytes, fd = fds[1]] {
+      size_t done = 0;
+      while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+      }
+      close(fd);
+    });
+    return fdopen(fds[0], "rb");
+  }
+
+ private:
+  std::vector<std::thread> writers_;
+};
 
 }  // namespace imagetest
 

@@ -80,31 +80,51 @@ int readBmpSource(ByteSource& in, int flags, BmpImage* out) {
     }
   }
 
-  // The rows must be there before room is made for them.
+  // The rows must be there before room is made for them; where the source
+  // cannot tell, room is made as they arrive.
   const uint64_t size = in.size();
   if (size != ByteSource::kUnknownSize &&
       (dataOffset > size || fileRow * static_cast<uint64_t>(height) > size - dataOffset)) {
     return 0;
   }
+  if (!in.seek(dataOffset)) return 0;
   std::vector<uint8_t> row(static_cast<size_t>(fileRow));
-  uint8_t* rgb = static_cast<uint8_t*>(calloc(static_cast<size_t>(height), outRow));
-  if (rgb == NULL) return 0;
-  if (!in.seek(dataOffset)) {
-    free(rgb);
-    return 0;
-  }
-
-  // Bottom-up files are stored last row first; fill forward when the file's
-  // order is the order wanted, else backward.
-  const bool fileTopDown = signedHeight < 0;
-  const bool wantTopDown = (flags & BMP_TOP_DOWN) != 0;
+  uint8_t* rgb = NULL;
+  int64_t roomRows = 0;
+  const int64_t firstRows = static_cast<int64_t>((size_t(1) << 16) / outRow) + 1;
   for (int64_t r = 0; r < height; r++) {
+    if (r == roomRows) {
+      roomRows = r == 0 ? firstRows : 2 * r;
+      if (roomRows > height) roomRows = height;
+      uint8_t* more = static_cast<uint8_t*>(realloc(rgb, static_cast<size_t>(roomRows) * outRow));
+      if (more == NULL) {
+        free(rgb);
+        return 0;
+      }
+      rgb = more;
+    }
     if (!in.read(row.data(), row.size())) {
       free(rgb);
       return 0;
     }
-    const int64_t target = fileTopDown == wantTopDown ? r : height - 1 - r;
-    convertRow(row.data(), bits, width, palette.data(), rgb + static_cast<size_t>(target) * outRow);
+    uint8_t* target = rgb + static_cast<size_t>(r) * outRow;
+    convertRow(row.data(), bits, width, palette.data(), target);
+    memset(target + 3 * static_cast<size_t>(width), 0, outRow - 3 * static_cast<size_t>(width));
+  }
+  // The rows came in the file's order (bottom-up files store the last row
+  // first); turn them round when another order is wanted.
+  const bool fileTopDown = signedHeight < 0;
+  const bool wantTopDown = (flags & BMP_TOP_DOWN) != 0;
+  if (fileTopDown != wantTopDown) {
+    for (int64_t a = 0, b = height - 1; a < b; a++, b--) {
+      uint8_t* ra = rgb + static_cast<size_t>(a) * outRow;
+      uint8_t* rb = rgb + static_cast<size_t>(b) * outRow;
+      for (size_t i = 0; i < outRow; i++) {
+        const uint8_t t = ra[i];
+        ra[i] = rb[i];
+        rb[i] = t;
+      }
+    }
   }
   out->width = width;
   out->height = static_cast<int>(height);

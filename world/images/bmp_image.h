@@ -3,8 +3,9 @@
 // readBmp reads an uncompressed BMP of 1, 4, 8 or 24 bits per pixel into
 // 3-byte red, green, blue rows. Sizes are computed in 64 bits; pictures
 // wider or higher than kBmpMaxDimension, and files too short to hold the
-// rows their header promises, are refused before anything is allocated.
-// Every failure returns 0 and leaves `out` cleared. No GL here: the texture
+// rows their header promises, are refused before anything is allocated; a
+// source that cannot tell its size gets room for the rows as they arrive.
+// Row padding is zero. Every failure returns 0 and leaves `out` cleared. No GL here: the texture
 // maker that uploads a BmpImage belongs to the window.
 #ifndef KAVRA_WORLD_IMAGES_BMP_IMAGE_H_
 #define KAVRA_WORLD_IMAGES_BMP_IMAGE_H_

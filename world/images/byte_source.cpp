@@ -1,5 +1,6 @@
 #include "world/images/byte_source.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 bool FileSource::read(void* buf, size_t n) { return n == 0 || fread(buf, 1, n, fp_) == n; }
@@ -36,4 +37,22 @@ bool MemorySource::seek(uint64_t pos) {
   // Like a file, a source may be positioned past its end; reads then fail.
   pos_ = pos;
   return true;
+}
+
+uint8_t* readGrowing(ByteSource& in, size_t n) {
+  const size_t kFirst = size_t(1) << 16;
+  uint8_t* data = NULL;
+  size_t got = 0;
+  do {
+    size_t want = got == 0 ? kFirst : 2 * got;
+    if (want > n) want = n;
+    uint8_t* more = static_cast<uint8_t*>(realloc(data, want == 0 ? 1 : want));
+    if (more == NULL || !in.read(more + got, want - got)) {
+      free(more == NULL ? data : more);
+      return NULL;
+    }
+    data = more;
+    got = want;
+  } while (got < n);
+  return data;
 }

@@ -50,6 +50,11 @@ class MemorySource : public ByteSource {
   uint64_t pos_;
 };
 
+// Reads exactly n bytes into a new malloc'ed buffer that grows as the bytes
+// arrive, so that a source holding fewer takes no memory for the rest: NULL
+// on a short read or when memory is short.
+uint8_t* readGrowing(ByteSource& in, size_t n);
+
 // Little-endian fields of a header read with ByteSource::read.
 inline uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t le32(const uint8_t* p) {

@@ -24,12 +24,8 @@ bool readTgaSource(ByteSource& in, TgaTexture* out) {
   const uint64_t bytes = pixel * width * height;
   const uint64_t size = in.size();
   if (size != ByteSource::kUnknownSize && bytes > size - in.position()) return false;
-  uint8_t* data = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes)));
+  uint8_t* data = readGrowing(in, static_cast<size_t>(bytes));
   if (data == NULL) return false;
-  if (!in.read(data, static_cast<size_t>(bytes))) {
-    free(data);
-    return false;
-  }
   for (uint64_t i = 0; i < bytes; i += pixel) {
     uint8_t blue = data[i];
     data[i] = data[i + 2];

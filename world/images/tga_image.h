@@ -5,7 +5,9 @@
 // stored) without GL; uploading them as a texture belongs to the window.
 // Sizes are computed in 64 bits; pictures wider or higher than
 // kTgaMaxDimension and files shorter than their pixels are refused before
-// anything is allocated. A failure returns false and leaves `out` cleared.
+// anything is allocated, and a source that cannot tell its size is read into
+// memory that grows as the pixels arrive. A failure returns false and leaves
+// `out` cleared.
 #ifndef KAVRA_WORLD_IMAGES_TGA_IMAGE_H_
 #define KAVRA_WORLD_IMAGES_TGA_IMAGE_H_
 
