@@ -11,9 +11,9 @@
 
 GUIComboBox::GUIComboBox(const std::string& cbs)
     : GUIRectangle(cbs),
-      dropButton(new GUIButton("cbddb")),
       upperPanel(new GUIPanel("cbup")),
       lowerPanel(new GUIPanel("cblp")),
+      dropButton(new GUIButton("cbddb")),
       currentLabel(new GUILabel("Unknown", "itemCBS_0")),
       scrollingValid(false),
       scrollingColor(0.2f, 0.75f, 0.35f, 1),
@@ -29,7 +29,7 @@ GUIComboBox::GUIComboBox(const std::string& cbs)
   upperPanel->setDrawBounds(true);
   upperPanel->setDrawBackground(true);
   upperPanel->setInterval(6, 3);
-  upperPanel->addChild(currentLabel);
+  upperPanel->addChild(currentLabel);  // owned from here on
   upperPanel->addChild(dropButton);
   lowerPanel->setLayout(GUIPanel::YAXIS);
   lowerPanel->setInterval(6, 2);
@@ -39,11 +39,6 @@ GUIComboBox::GUIComboBox(const std::string& cbs)
   lowerPanel->setAnchorPoint(CORNERLU);
   lowerPanel->setClipSize(0);
   update = false;
-}
-
-GUIComboBox::~GUIComboBox() {
-  delete upperPanel;
-  delete lowerPanel;
 }
 
 void GUIComboBox::addItem(const std::string& item) {
@@ -137,11 +132,11 @@ void GUIComboBox::buildItemList() {
   currentLabel->getText().setScales(fontScales.x, fontScales.y);
   dropButton->setDimensions(h * fontScales.y + 4, h * fontScales.y + 4);
   for (size_t i = 0; i < items.size(); ++i) {
-    GUILabel* label = new GUILabel(items[i], "itemCBS " + std::to_string(i + 1));
+    std::unique_ptr<GUILabel> label(new GUILabel(items[i], "itemCBS " + std::to_string(i + 1)));
     label->getText().setFontIndex(fontIndex);
     label->setDimensions(labelWidth, labelHeight);
     label->getText().setScales(fontScales.x, fontScales.y);
-    if (!lowerPanel->addChild(label)) delete label;
+    if (lowerPanel->addChild(label.get())) label.release();  // the list owns it
   }
   selectedIndex = 0;
   itemsBuilt = true;
@@ -151,13 +146,13 @@ void GUIComboBox::computeBounds() {
   buildItemList();
   if (parent == nullptr || !update) return;
   upperPanel->setAnchorPoint(anchor);
-  copyPositionTo(upperPanel);
+  copyPositionTo(upperPanel.get());
   upperPanel->setParent(parent);
   upperPanel->markForUpdate(true);
   upperPanel->markForUpdate(false);
   windowBounds = upperPanel->getBounds();
   lowerPanel->setPixelPosition(0, static_cast<float>(upperPanel->getHeight()));
-  lowerPanel->setParent(upperPanel);
+  lowerPanel->setParent(upperPanel.get());
   lowerPanel->markForUpdate(true);
   // Reparented so that the inner widgets report to the combo box. Their
   // rectangles were computed against the combo box's own parent and stay as
@@ -217,7 +212,7 @@ void GUIComboBox::handleGUIEvent(GUIEvent& event) {
   GUIEventListener* outer = parent != nullptr ? parent->getListener() : nullptr;
   if (currentLabel->isClicked() || dropButton->isClicked()) deployed = !deployed;
   GUIRectangle* source = event.getEventSource();
-  if (source == nullptr || source->getWidgetType() != LABEL || source->getParent() != lowerPanel) return;
+  if (source == nullptr || source->getWidgetType() != LABEL || source->getParent() != lowerPanel.get()) return;
   GUILabel* item = static_cast<GUILabel*>(source);
   if (item->isMouseOver()) {
     scrollingRect = item->getBounds();

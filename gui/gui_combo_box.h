@@ -14,6 +14,7 @@
 #ifndef KAVRA_GUI_GUI_COMBO_BOX_H_
 #define KAVRA_GUI_GUI_COMBO_BOX_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@
 class GUIComboBox : public GUIRectangle, public GUIEventListener {
  public:
   explicit GUIComboBox(const std::string& callbackString = "");
-  ~GUIComboBox() override;
 
   void handleMouse(MouseEvent& event, int action, bool keepFlags) override;
   void render(float elapsed) override;
@@ -57,8 +57,8 @@ class GUIComboBox : public GUIRectangle, public GUIEventListener {
   bool getDisplayScrollingRectangle() const { return displayScrollingRectangle; }
   bool isDeployed() const { return lowerPanel->isVisible(); }
 
-  GUIPanel* getUpperPanel() { return upperPanel; }
-  GUIPanel* getLowerPanel() { return lowerPanel; }
+  GUIPanel* getUpperPanel() { return upperPanel.get(); }
+  GUIPanel* getLowerPanel() { return lowerPanel.get(); }
   GUILabel* getCurrentLabel() { return currentLabel; }
   GUIButton* getDropButton() { return dropButton; }
 
@@ -66,10 +66,10 @@ class GUIComboBox : public GUIRectangle, public GUIEventListener {
   void buildItemList();
 
   std::vector<std::string> items;
-  GUIButton* dropButton;
-  GUIPanel* upperPanel;
-  GUIPanel* lowerPanel;
-  GUILabel* currentLabel;
+  std::unique_ptr<GUIPanel> upperPanel;  // the current item and the drop button
+  std::unique_ptr<GUIPanel> lowerPanel;  // the item labels
+  GUIButton* dropButton;                 // owned by upperPanel
+  GUILabel* currentLabel;                // owned by upperPanel
   IntRect scrollingRect;
   bool scrollingValid;  // an item reported the pointer during this event
   Float4 scrollingColor;

@@ -11,7 +11,10 @@
 #include "gui/xml_attributes.h"
 #include "tinyxml.h"
 
-std::vector<GUIFont*> FontsManager::fonts;
+std::vector<std::unique_ptr<GUIFont>>& FontsManager::fonts() {
+  static std::vector<std::unique_ptr<GUIFont>>* list = new std::vector<std::unique_ptr<GUIFont>>();
+  return *list;
+}
 GUIFont* FontsManager::currentFont = nullptr;
 GUIFont* FontsManager::defaultFont = nullptr;
 
@@ -151,34 +154,28 @@ bool GUIFont::build() {
 }
 
 int FontsManager::addFont(const TiXmlElement* element) {
-  GUIFont* font = new GUIFont();
-  if (!font->loadFromElement(element)) {
-    delete font;
-    return -1;
-  }
-  int listed = getFontIndex(font);
-  if (listed >= 0 || !font->build()) {
-    delete font;
-    return listed;
-  }
-  fonts.push_back(font);
-  return static_cast<int>(fonts.size()) - 1;
+  std::unique_ptr<GUIFont> font(new GUIFont());
+  if (!font->loadFromElement(element)) return -1;
+  int listed = getFontIndex(font.get());
+  if (listed >= 0 || !font->build()) return listed;
+  fonts().push_back(std::move(font));
+  return static_cast<int>(fonts().size()) - 1;
 }
 
 bool FontsManager::addFont(GUIFont* font) {
   if (font == nullptr) return false;
-  fonts.push_back(font);
+  fonts().emplace_back(font);
   return true;
 }
 
 GUIFont* FontsManager::getFont(int index) {
-  return index >= 0 && index < static_cast<int>(fonts.size()) ? fonts[index] : nullptr;
+  return index >= 0 && index < static_cast<int>(fonts().size()) ? fonts()[index].get() : nullptr;
 }
 
 int FontsManager::getFontIndex(const GUIFont* font) {
   if (font == nullptr) return -1;
-  for (size_t i = 0; i < fonts.size(); ++i)
-    if (fonts[i]->getPath() == font->getPath()) return static_cast<int>(i);
+  for (size_t i = 0; i < fonts().size(); ++i)
+    if (fonts()[i]->getPath() == font->getPath()) return static_cast<int>(i);
   return -1;
 }
 
@@ -201,8 +198,7 @@ int FontsManager::getCharWidth(unsigned char c, GUIFont* font) {
 int FontsManager::getCharWidth(unsigned char c, int fontIndex) { return getCharWidth(c, getFont(fontIndex)); }
 
 void FontsManager::clearFonts() {
-  for (GUIFont* f : fonts) delete f;
-  fonts.clear();
+  fonts().clear();
   currentFont = nullptr;
   defaultFont = nullptr;
 }

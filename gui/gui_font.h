@@ -15,6 +15,7 @@
 #ifndef KAVRA_GUI_GUI_FONT_H_
 #define KAVRA_GUI_GUI_FONT_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,12 @@ class FontsManager {
   static int getCharWidth(unsigned char c, GUIFont* font);
   static int getCharWidth(unsigned char c, int fontIndex);
   static void clearFonts();
-  static int getFontCount() { return static_cast<int>(fonts.size()); }
+  static int getFontCount() { return static_cast<int>(fonts().size()); }
 
  private:
-  static std::vector<GUIFont*> fonts;
+  // Never destroyed: a font holds display lists and a texture, which must
+  // not be released at exit, after the GL context and the texture registry.
+  static std::vector<std::unique_ptr<GUIFont>>& fonts();
   static GUIFont* currentFont;
   static GUIFont* defaultFont;
 };

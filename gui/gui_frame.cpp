@@ -10,8 +10,6 @@ GUIFrame::GUIFrame() : GUIPanel("GUI MAIN PANEL"), listener(nullptr), skinTextur
   update = true;
 }
 
-GUIFrame::~GUIFrame() { GUIFrame::clearChildren(); }
-
 void GUIFrame::clearChildren() {
   skinTexture.release();
   texCoords.clear();
@@ -55,7 +53,7 @@ void GUIFrame::settle() {
     appendLayoutState(stateBefore);
   }
   while (updateCount > 0) {
-    for (GUIRectangle* child : children) child->markForUpdate(true);
+    for (const std::unique_ptr<GUIRectangle>& child : children) child->markForUpdate(true);
     --updateCount;
     ++passesRun;
     if (updateCount == 0 || !stopWhenSettled) continue;
@@ -69,7 +67,7 @@ void GUIFrame::settle() {
 void GUIFrame::render(float elapsed) {
   if (!visible) return;
   settle();
-  for (GUIRectangle* child : children) child->render(elapsed);
+  for (const std::unique_ptr<GUIRectangle>& child : children) child->render(elapsed);
 }
 
 bool GUIFrame::loadFromElement(const TiXmlElement* element) {

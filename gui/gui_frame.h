@@ -39,7 +39,6 @@
 class GUIFrame : public GUIPanel {
  public:
   GUIFrame();
-  ~GUIFrame() override;
 
   void markForUpdate(bool update) override;
   void render(float elapsed) override;

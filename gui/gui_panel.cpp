@@ -36,12 +36,7 @@ GUIPanel::GUIPanel(const std::string& cbs) : GUIRectangle(cbs), GUIClippedRectan
   widgetType = PANEL;
 }
 
-GUIPanel::~GUIPanel() { GUIPanel::clearChildren(); }
-
-void GUIPanel::clearChildren() {
-  for (GUIRectangle* child : children) delete child;
-  children.clear();
-}
+void GUIPanel::clearChildren() { children.clear(); }
 
 void GUIPanel::setInterval(int x, int y) {
   interval.set(x < 0 ? 0 : x > 2500 ? 2500 : x, y < 0 ? 0 : y > 2500 ? 2500 : y);
@@ -51,23 +46,23 @@ void GUIPanel::setLayout(int l) { layout = l >= YAXIS && l <= GRID ? l : FREE; }
 
 bool GUIPanel::addChild(GUIRectangle* child) {
   if (child == nullptr) return false;
-  for (GUIRectangle* c : children) {
+  for (const std::unique_ptr<GUIRectangle>& c : children) {
     if (c->getCallbackString() == child->getCallbackString())
       return Logger::writeErrorLog("Panel already has a child with CBS -> " + child->getCallbackString());
   }
-  children.push_back(child);
+  children.emplace_back(child);
   child->setParent(this);
   return true;
 }
 
 GUIRectangle* GUIPanel::findByCallbackString(const std::string& cbs) {
   if (cbs.empty()) return nullptr;
-  for (GUIRectangle* c : children)
-    if (c->getCallbackString() == cbs) return c;
-  for (GUIRectangle* c : children) {
-    GUIPanel* panel = asPanel(c);
+  for (const std::unique_ptr<GUIRectangle>& c : children)
+    if (c->getCallbackString() == cbs) return c.get();
+  for (const std::unique_ptr<GUIRectangle>& c : children) {
+    GUIPanel* panel = asPanel(c.get());
     if (panel == nullptr && c->getWidgetType() == TABBED_PANEL) {
-      GUITabbedPanel* tabbed = dynamic_cast<GUITabbedPanel*>(c);
+      GUITabbedPanel* tabbed = dynamic_cast<GUITabbedPanel*>(c.get());
       if (tabbed != nullptr) panel = tabbed->getPagesPanel();
     }
     GUIRectangle* found = panel != nullptr ? panel->findByCallbackString(cbs) : nullptr;
@@ -78,8 +73,8 @@ GUIRectangle* GUIPanel::findByCallbackString(const std::string& cbs) {
 
 int GUIPanel::countPanels() {
   int count = 1;
-  for (GUIRectangle* c : children) {
-    GUIPanel* panel = asPanel(c);
+  for (const std::unique_ptr<GUIRectangle>& c : children) {
+    GUIPanel* panel = asPanel(c.get());
     if (panel != nullptr) count += panel->countPanels();
   }
   return count;
@@ -87,21 +82,21 @@ int GUIPanel::countPanels() {
 
 void GUIPanel::radioChecked(GUIRadioButton* button) {
   if (button == nullptr || button->getWidgetType() != RADIO_BUTTON) return;
-  for (GUIRectangle* c : children) {
-    if (c != button && c->getWidgetType() == RADIO_BUTTON) static_cast<GUICheckBox*>(c)->setChecked(false);
+  for (const std::unique_ptr<GUIRectangle>& c : children) {
+    if (c.get() != button && c->getWidgetType() == RADIO_BUTTON) static_cast<GUICheckBox*>(c.get())->setChecked(false);
   }
 }
 
 void GUIPanel::collectByDepth(std::vector<DepthEntry>& entries) {
   if (!visible) return;
-  for (GUIRectangle* c : children) {
-    GUIPanel* panel = asPanel(c);
+  for (const std::unique_ptr<GUIRectangle>& c : children) {
+    GUIPanel* panel = asPanel(c.get());
     if (panel != nullptr) {
       panel->collectByDepth(entries);
     } else {
       DepthEntry e;
       e.depth = static_cast<float>(c->getZ());
-      e.widget = c;
+      e.widget = c.get();
       entries.push_back(e);
     }
   }
@@ -113,7 +108,7 @@ void GUIPanel::collectByDepth(std::vector<DepthEntry>& entries) {
 
 void GUIPanel::appendLayoutState(std::vector<int32_t>& state) const {
   GUIRectangle::appendLayoutState(state);
-  for (const GUIRectangle* c : children) c->appendLayoutState(state);
+  for (const std::unique_ptr<GUIRectangle>& c : children) c->appendLayoutState(state);
 }
 
 void GUIPanel::handleMouse(MouseEvent& event, int action, bool keepFlags) {
@@ -136,14 +131,14 @@ void GUIPanel::render(float elapsed) {
   // Open combo lists are drawn after everything else of the panel, over it.
   size_t deployed = 0;
   for (size_t i = children.size(); i-- > 0;) {
-    GUIRectangle* c = children[i];
+    GUIRectangle* c = children[i].get();
     if (c->getWidgetType() == COMBO_BOX && static_cast<GUIComboBox*>(c)->isDeployed())
       ++deployed;
     else
       c->render(elapsed);
   }
   for (size_t i = children.size(); deployed > 0 && i-- > 0;) {
-    GUIRectangle* c = children[i];
+    GUIRectangle* c = children[i].get();
     if (c->getWidgetType() == COMBO_BOX && static_cast<GUIComboBox*>(c)->isDeployed()) {
       c->render(elapsed);
       --deployed;
@@ -173,7 +168,7 @@ void GUIPanel::markForUpdate(bool u) {
 // pass lays each widget out once, plus once for every panel above it whose
 // measurement moved a panel within.
 void GUIPanel::measureChild(size_t i) {
-  GUIRectangle* child = children[i];
+  GUIRectangle* child = children[i].get();
   if (measuringLayouts > 0) {
     child->markForUpdate(true);
     return;
@@ -220,7 +215,7 @@ void GUIPanel::doLayout() {
     layoutHorizontally(measuredAgainst);
   else
     layoutFreely();
-  for (GUIRectangle* c : children) c->markForUpdate(update);
+  for (const std::unique_ptr<GUIRectangle>& c : children) c->markForUpdate(update);
 }
 
 void GUIPanel::layoutVertically(const IntRect& measuredAgainst) {
@@ -295,7 +290,7 @@ void GUIPanel::layoutFreely() {
   update = false;
   if (!keepInsideParent()) completeMeasuredChildren(measuredAgainst);
   computeClippedBounds(windowBounds);
-  for (GUIRectangle* child : children) child->computeBounds();
+  for (const std::unique_ptr<GUIRectangle>& child : children) child->computeBounds();
 }
 
 bool GUIPanel::keepInsideParent() {
@@ -323,7 +318,7 @@ bool GUIPanel::keepInsideParent() {
   if (moved && measuringLayouts > 0) {
     skippedRelayout = skippedRelayout || !children.empty();
   } else if (moved) {
-    for (GUIRectangle* child : children) {
+    for (const std::unique_ptr<GUIRectangle>& child : children) {
       child->markForUpdate(true);
       child->computeBounds();
     }
@@ -368,46 +363,44 @@ bool GUIPanel::addChildFromElement(const TiXmlElement* element) {
   }
   if (name == "Separator") {
     if (layout != YAXIS && layout != CEN_YAXIS && layout != XAXIS) return false;
-    GUISeparator* separator = new GUISeparator(0);
-    if (!separator->loadFromElement(element)) {
-      delete separator;
-      return false;
-    }
+    std::unique_ptr<GUISeparator> separator(new GUISeparator(0));
+    if (!separator->loadFromElement(element)) return false;
     separator->setParent(this);
     separator->setOrientation(layout == XAXIS ? 1 : 0);
-    children.push_back(separator);
+    children.push_back(std::move(separator));
     return true;
   }
-  GUIRectangle* widget = nullptr;
+  std::unique_ptr<GUIRectangle> widget;
   if (name == "CheckBox") {
-    widget = new GUICheckBox("");
+    widget.reset(new GUICheckBox(""));
   } else if (name == "RadioButton") {
-    widget = new GUIRadioButton("");
+    widget.reset(new GUIRadioButton(""));
   } else if (name == "Button") {
-    widget = new GUIButton("");
+    widget.reset(new GUIButton(""));
   } else if (name == "Label") {
-    widget = new GUILabel("Unknown Label", "");
+    widget.reset(new GUILabel("Unknown Label", ""));
   } else if (name == "Slider") {
-    widget = new GUISlider("", GUISlider::HORIZONTAL);
+    widget.reset(new GUISlider("", GUISlider::HORIZONTAL));
   } else if (name == "TextBox") {
-    widget = new GUITextBox("", "");
+    widget.reset(new GUITextBox("", ""));
   } else if (name == "ComboBox") {
-    widget = new GUIComboBox("");
+    widget.reset(new GUIComboBox(""));
   } else if (name == "Panel" || name == "TabbedPanel") {
     if (panelLoadDepth >= kMaxPanelDepth)
       return Logger::writeErrorLog("Panels nested too deeply -> " + callbackString);
-    widget = name == "Panel" ? static_cast<GUIRectangle*>(new GUIPanel("")) : new GUITabbedPanel("");
+    if (name == "Panel")
+      widget.reset(new GUIPanel(""));
+    else
+      widget.reset(new GUITabbedPanel(""));
   } else {
     return false;  // a root-only element or an unknown name
   }
   ++panelLoadDepth;
   bool loaded = widget->loadFromElement(element);
   --panelLoadDepth;
-  if (!loaded || !addChild(widget)) {
-    delete widget;
-    return false;
-  }
-  if (widget->getWidgetType() == RADIO_BUTTON && static_cast<GUIRadioButton*>(widget)->isChecked())
-    radioChecked(static_cast<GUIRadioButton*>(widget));
+  if (!loaded || !addChild(widget.get())) return false;
+  GUIRectangle* added = widget.release();  // the panel owns it now
+  if (added->getWidgetType() == RADIO_BUTTON && static_cast<GUIRadioButton*>(added)->isChecked())
+    radioChecked(static_cast<GUIRadioButton*>(added));
   return true;
 }

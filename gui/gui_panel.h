@@ -23,6 +23,7 @@
 #ifndef KAVRA_GUI_GUI_PANEL_H_
 #define KAVRA_GUI_GUI_PANEL_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,6 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   static constexpr int kMaxPanelDepth = 32;
 
   explicit GUIPanel(const std::string& callbackString = "");
-  ~GUIPanel() override;
 
   void markForUpdate(bool update) override;
   void handleMouse(MouseEvent& event, int action, bool keepFlags) override;
@@ -55,6 +55,8 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   // Resolves, parses and loads a layout file, then marks it for update.
   virtual bool loadFromFile(const char* path);
   virtual void radioChecked(GUIRadioButton* button);
+  // Every visible widget of the subtree with its depth, the panel last;
+  // nothing in the programs asks for it.
   virtual void collectByDepth(std::vector<DepthEntry>& entries);
   // Takes ownership; false for NULL or a callback string already taken.
   virtual bool addChild(GUIRectangle* child);
@@ -68,7 +70,7 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   const Int2& getInterval() const { return interval; }
   void setLayout(int layout);  // 1..4 as given, anything else FREE
   int getLayout() const { return layout; }
-  const std::vector<GUIRectangle*>& getChildren() const { return children; }
+  const std::vector<std::unique_ptr<GUIRectangle>>& getChildren() const { return children; }
 
  protected:
   // The layouts; `measuredAgainst` is the panel's rectangle as its children
@@ -85,7 +87,7 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   // Builds one child from its element; false when it was refused.
   bool addChildFromElement(const TiXmlElement* element);
 
-  std::vector<GUIRectangle*> children;
+  std::vector<std::unique_ptr<GUIRectangle>> children;
   Int2 interval;
   int layout;
   std::vector<bool> measuredOnly;  // per child, during a layout

@@ -19,9 +19,9 @@ const size_t kTabPrefixLength = sizeof kTabPrefix - 1;
 
 GUITabbedPanel::GUITabbedPanel(const std::string& cbs)
     : GUIRectangle(cbs),
+      mainPanel(new GUIPanel("tpmp")),
       tabButtonsPanel(new GUIPanel("tpup")),
       pagesPanel(new GUIPanel("tpdown")),
-      mainPanel(new GUIPanel("tpmp")),
       tabButtonsBordersColor(0, 0, 0),
       tabButtonsColor(colorComponent(100), colorComponent(150), colorComponent(190)),
       fontScales(1, 1),
@@ -39,26 +39,24 @@ GUITabbedPanel::GUITabbedPanel(const std::string& cbs)
   pagesPanel->setDrawBackground(true);
   pagesPanel->setInterval(0, 0);
   pagesPanel->setClipSize(0);
-  mainPanel->addChild(tabButtonsPanel);
+  mainPanel->addChild(tabButtonsPanel);  // owned from here on
   mainPanel->addChild(pagesPanel);
   update = false;
 }
-
-GUITabbedPanel::~GUITabbedPanel() { delete mainPanel; }
 
 void GUITabbedPanel::setFontScales(float w, float h) { fontScales.set(clampScale(w, 0.01f), clampScale(h, 0.01f)); }
 
 bool GUITabbedPanel::addTab(GUIPanel* page) {
   if (locked || !pagesPanel->addChild(page)) return false;
   const int index = getPageCount() - 1;
-  GUIButton* button = new GUIButton(kTabPrefix + std::to_string(index));
+  std::unique_ptr<GUIButton> button(new GUIButton(kTabPrefix + std::to_string(index)));
   button->setBordersColor(tabButtonsBordersColor);
   button->setColor(tabButtonsColor);
   button->setLabelString(page->getCallbackString());
   button->getText().setFontIndex(fontIndex);
   button->getText().setScales(fontScales.x, fontScales.y);
   button->setMinAlpha(index == 0 ? 1.0f : 0.5f);
-  if (!tabButtonsPanel->addChild(button)) delete button;
+  if (tabButtonsPanel->addChild(button.get())) button.release();  // the row owns it
   page->setVisible(index == 0);
   return true;
 }
@@ -76,8 +74,8 @@ bool GUITabbedPanel::loadFromElement(const TiXmlElement* element) {
        child = child->NextSiblingElement()) {
     const std::string& name = child->ValueStr();
     if (name == "Panel") {
-      GUIPanel* page = new GUIPanel("");
-      if (!page->loadFromElement(child) || !addTab(page)) delete page;
+      std::unique_ptr<GUIPanel> page(new GUIPanel(""));
+      if (page->loadFromElement(child) && addTab(page.get())) page.release();  // the pages own it
     } else if (name == "TabButtonsBordersColor") {
       readTupleAttributes(child, tabButtonsBordersColor);
     } else if (name == "TabButtonsColor") {
@@ -97,14 +95,15 @@ bool GUITabbedPanel::loadFromElement(const TiXmlElement* element) {
 
 void GUITabbedPanel::computeBounds() {
   if (parent == nullptr || !update) return;
-  tabButtonsPanel->setParent(mainPanel);
+  tabButtonsPanel->setParent(mainPanel.get());
   mainPanel->setAnchorPoint(anchor);
-  copyPositionTo(mainPanel);
+  copyPositionTo(mainPanel.get());
   mainPanel->setParent(parent);
   mainPanel->markForUpdate(true);
   windowBounds = mainPanel->getBounds();
   int tallest = 0;
-  for (GUIRectangle* page : pagesPanel->getChildren()) tallest = std::max(tallest, page->getHeight());
+  for (const std::unique_ptr<GUIRectangle>& page : pagesPanel->getChildren())
+    tallest = std::max(tallest, page->getHeight());
   // The full width of the main panel, and the tallest page's height in pixels.
   pagesPanel->setDimensions(1, static_cast<float>(tallest));
   pagesPanel->setPixelHeight(static_cast<float>(tallest));
@@ -148,22 +147,22 @@ void GUITabbedPanel::handleGUIEvent(GUIEvent& event) {
 }
 
 void GUITabbedPanel::selectPage(int index) {
-  const std::vector<GUIRectangle*>& pages = pagesPanel->getChildren();
-  const std::vector<GUIRectangle*>& buttons = tabButtonsPanel->getChildren();
+  const std::vector<std::unique_ptr<GUIRectangle>>& pages = pagesPanel->getChildren();
+  const std::vector<std::unique_ptr<GUIRectangle>>& buttons = tabButtonsPanel->getChildren();
   for (size_t i = 0; i < pages.size(); ++i) {
     pages[i]->setVisible(static_cast<int>(i) == index);
     if (i < buttons.size() && buttons[i]->getWidgetType() == BUTTON)
-      static_cast<GUIButton*>(buttons[i])->setMinAlpha(static_cast<int>(i) == index ? 1.0f : 0.5f);
+      static_cast<GUIButton*>(buttons[i].get())->setMinAlpha(static_cast<int>(i) == index ? 1.0f : 0.5f);
   }
 }
 
 GUIPanel* GUITabbedPanel::getPage(int index) {
-  const std::vector<GUIRectangle*>& pages = pagesPanel->getChildren();
-  return index >= 0 && index < static_cast<int>(pages.size()) ? static_cast<GUIPanel*>(pages[index]) : nullptr;
+  const std::vector<std::unique_ptr<GUIRectangle>>& pages = pagesPanel->getChildren();
+  return index >= 0 && index < static_cast<int>(pages.size()) ? static_cast<GUIPanel*>(pages[index].get()) : nullptr;
 }
 
 int GUITabbedPanel::getCurrentIndex() {
-  const std::vector<GUIRectangle*>& pages = pagesPanel->getChildren();
+  const std::vector<std::unique_ptr<GUIRectangle>>& pages = pagesPanel->getChildren();
   for (size_t i = 0; i < pages.size(); ++i)
     if (pages[i]->isVisible()) return static_cast<int>(i);
   return -1;

@@ -8,6 +8,7 @@
 #ifndef KAVRA_GUI_GUI_TABBED_PANEL_H_
 #define KAVRA_GUI_GUI_TABBED_PANEL_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 class GUITabbedPanel : public GUIRectangle, public GUIEventListener {
  public:
   explicit GUITabbedPanel(const std::string& callbackString = "");
-  ~GUITabbedPanel() override;
 
   void handleMouse(MouseEvent& event, int action, bool keepFlags) override;
   void handleKey(KeyEvent event, int action) override;
@@ -49,9 +49,9 @@ class GUITabbedPanel : public GUIRectangle, public GUIEventListener {
  private:
   void selectPage(int index);
 
-  GUIPanel* tabButtonsPanel;
-  GUIPanel* pagesPanel;
-  GUIPanel* mainPanel;
+  std::unique_ptr<GUIPanel> mainPanel;  // the tab row above the pages
+  GUIPanel* tabButtonsPanel;            // owned by mainPanel
+  GUIPanel* pagesPanel;                 // owned by mainPanel
   Float3 tabButtonsBordersColor;
   Float3 tabButtonsColor;
   Float2 fontScales;

@@ -27,8 +27,6 @@ Image::Image(const char* name) {
   if (name) load(name);
 }
 
-Image::~Image() { freeData(); }
-
 bool Image::load(const char* name) {
   if (!name) return false;
   std::string resolved = MediaPathManager::resolvePath(name);
@@ -135,8 +133,7 @@ bool Image::setData(const unsigned char* bytes) {
   if (components > 0 && width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE)
     copy = static_cast<unsigned char*>(malloc(dataSize()));
   if (copy) memcpy(copy, bytes, dataSize());  // `bytes` may be the current pixels
-  freeData();
-  data = copy;
+  data.reset(copy);
   return copy != nullptr;
 }
 
@@ -145,8 +142,8 @@ void Image::setComponents(int n) { components = n < 1 ? 1 : n > 4 ? 4 : n; }
 void Image::flipVertically() {
   if (!data || depth != 0 || height < 2) return;
   const size_t rowBytes = size_t(width) * components;
-  unsigned char* top = data;
-  unsigned char* bottom = data + (size_t(height) - 1) * rowBytes;
+  unsigned char* top = data.get();
+  unsigned char* bottom = data.get() + (size_t(height) - 1) * rowBytes;
   while (top < bottom) {
     for (size_t i = 0; i < rowBytes; ++i) {
       unsigned char t = top[i];
@@ -162,17 +159,12 @@ unsigned char* Image::allocateData() {
   freeData();
   if (components == 0 || width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE)
     return nullptr;
-  data = static_cast<unsigned char*>(malloc(dataSize()));
-  return data;
+  data.reset(static_cast<unsigned char*>(malloc(dataSize())));
+  return data.get();
 }
 
 void Image::adoptData(unsigned char* bytes) {
-  if (bytes == data) return;
-  freeData();
-  data = bytes;
+  if (bytes != data.get()) data.reset(bytes);
 }
 
-void Image::freeData() {
-  free(data);
-  data = nullptr;
-}
+void Image::freeData() { data.reset(); }

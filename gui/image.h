@@ -17,7 +17,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 class Image {
@@ -26,7 +28,6 @@ class Image {
   static constexpr int MAX_SIDE = 16384;
 
   explicit Image(const char* name = nullptr);
-  ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
 
@@ -51,7 +52,7 @@ class Image {
   void setFormat(int f) { format = f; }
   void setInternalFormat(int f) { internalFormat = f; }
 
-  const unsigned char* getData() const { return data; }
+  const unsigned char* getData() const { return data.get(); }
   uint16_t getWidth() const { return width; }
   uint16_t getHeight() const { return height; }
   uint16_t getDepth() const { return depth; }
@@ -77,8 +78,12 @@ class Image {
  private:
   size_t dataSize() const { return size_t(width) * height * size_t(components); }
 
+  struct FreeBytes {
+    void operator()(unsigned char* p) const { free(p); }
+  };
+
   std::string path;
-  unsigned char* data = nullptr;
+  std::unique_ptr<unsigned char, FreeBytes> data;  // malloc'ed, as the decoders hand them over
   int internalFormat = 0;
   int components = 0;
   int format = 0;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <new>
 
 #ifdef __SSE2__
@@ -76,6 +77,11 @@ struct HuffmanTable {
   }
 };
 
+// For buffers taken with malloc or calloc.
+struct Free {
+  void operator()(void* p) const { free(p); }
+};
+
 struct Component {
   int id = 0;
   int h = 1, v = 1;     // sampling factors
@@ -84,7 +90,7 @@ struct Component {
   int32_t predictor = 0;
   // The samples (+ 128) of the current row of MCUs: 8 x v rows of
   // `stride` = 8 x h x MCUs per row samples.
-  float* plane = nullptr;
+  std::unique_ptr<float, Free> plane;
   int stride = 0;
 };
 
@@ -108,9 +114,6 @@ const Basis kBasis;
 class Decoder {
  public:
   Decoder(const unsigned char* bytes, size_t size) : data_(bytes), size_(size) {}
-  ~Decoder() {
-    for (Component& c : comp_) free(c.plane);
-  }
   bool decode(Image* image);
 
  private:
@@ -518,7 +521,7 @@ void Decoder::storeMcuRow(unsigned char* pixels, int mcuY) {
   if (components_ == 1) {
     for (int yo = 0; yo < h; ++yo) {
       unsigned char* row = pixels + size_t(height_ - 1 - (y0 + yo)) * width_;
-      const float* Y = luma.plane + size_t(yo) * luma.stride;
+      const float* Y = luma.plane.get() + size_t(yo) * luma.stride;
       for (int x0 = 0; x0 < width_; x0 += 16) {
         unsigned char grey[16];
         for (int i = 0; i < 16; ++i) grey[i] = toByte(Y[x0 + i]);
@@ -534,9 +537,9 @@ void Decoder::storeMcuRow(unsigned char* pixels, int mcuY) {
   const bool halfRh = cr.h != luma.h, halfRv = cr.v != luma.v;
   for (int yo = 0; yo < h; ++yo) {
     unsigned char* row = pixels + size_t(height_ - 1 - (y0 + yo)) * width_ * 3;
-    const float* Y = luma.plane + size_t(yo) * luma.stride;
-    const float* B = cb.plane + size_t(halfBv ? yo / 2 : yo) * cb.stride;
-    const float* R = cr.plane + size_t(halfRv ? yo / 2 : yo) * cr.stride;
+    const float* Y = luma.plane.get() + size_t(yo) * luma.stride;
+    const float* B = cb.plane.get() + size_t(halfBv ? yo / 2 : yo) * cb.stride;
+    const float* R = cr.plane.get() + size_t(halfRv ? yo / 2 : yo) * cr.stride;
     convertRow(row, Y, B, halfBh, R, halfRh, width_);
   }
 }
@@ -550,17 +553,14 @@ bool Decoder::decodeScan(Image* image) {
   const uint64_t blocks = uint64_t(mcusPerRow_) * uint64_t(mcusPerColumn_) * blocksPerMcu;
   if (blocks * 2 > uint64_t(size_ - pos_) * 8) return false;
   const size_t bytes = size_t(width_) * height_ * components_;
-  unsigned char* pixels = static_cast<unsigned char*>(malloc(bytes));
+  std::unique_ptr<unsigned char, Free> pixels(static_cast<unsigned char*>(malloc(bytes)));
   if (!pixels) return false;
   for (int i = 0; i < components_; ++i) {
     Component& c = comp_[i];
     // Rows padded to whole groups of 16 samples (zeros) for the conversion.
     c.stride = (8 * c.h * mcusPerRow_ + 15) / 16 * 16;
-    c.plane = static_cast<float*>(calloc(size_t(c.stride) * 8 * c.v, sizeof(float)));
-    if (!c.plane) {
-      free(pixels);
-      return false;
-    }
+    c.plane.reset(static_cast<float*>(calloc(size_t(c.stride) * 8 * c.v, sizeof(float))));
+    if (!c.plane) return false;
   }
   const int total = mcusPerRow_ * mcusPerColumn_;
   int sinceRestart = 0;
@@ -569,7 +569,7 @@ bool Decoder::decodeScan(Image* image) {
     const int mcuX = m % mcusPerRow_;
     for (int i = 0; i < components_ && ok; ++i) {
       Component& c = comp_[i];
-      float* origin = c.plane + mcuX * 8 * c.h;
+      float* origin = c.plane.get() + mcuX * 8 * c.h;
       for (int vb = 0; vb < c.v && ok; ++vb)
         for (int hb = 0; hb < c.h && ok; ++hb)
           ok = decodeBlock(c, origin + size_t(vb) * 8 * c.stride + hb * 8, c.stride);
@@ -578,7 +578,7 @@ bool Decoder::decodeScan(Image* image) {
       ok = false;
       break;
     }
-    if (mcuX == mcusPerRow_ - 1) storeMcuRow(pixels, m / mcusPerRow_);
+    if (mcuX == mcusPerRow_ - 1) storeMcuRow(pixels.get(), m / mcusPerRow_);
     if (restartInterval_ && ++sinceRestart == restartInterval_ && m + 1 < total) {
       consume(bits_ % 8);
       if (bits_ < 8) refill();
@@ -591,16 +591,13 @@ bool Decoder::decodeScan(Image* image) {
   // Decoding ends with the last MCU: what follows (an end-of-image marker,
   // or nothing when the file lost it) is not needed, but every bit decoded
   // must have come from the data.
-  if (!ok || overrun()) {
-    free(pixels);
-    return false;
-  }
+  if (!ok || overrun()) return false;
   image->setWidth(uint16_t(width_));
   image->setHeight(uint16_t(height_));
   image->setComponents(components_);
   image->setFormat(components_ == 3 ? glenum::BGR : glenum::LUMINANCE);
   image->setInternalFormat(components_ == 3 ? glenum::RGB8 : glenum::LUMINANCE8);
-  image->adoptData(pixels);
+  image->adoptData(pixels.release());
   return true;
 }
 
@@ -608,9 +605,6 @@ bool Decoder::decodeScan(Image* image) {
 
 bool decodeJpeg(const unsigned char* bytes, size_t size, Image* image) {
   if (!bytes || !image) return false;
-  Decoder* decoder = new (std::nothrow) Decoder(bytes, size);
-  if (!decoder) return false;
-  bool ok = decoder->decode(image);
-  delete decoder;
-  return ok;
+  std::unique_ptr<Decoder> decoder(new (std::nothrow) Decoder(bytes, size));
+  return decoder && decoder->decode(image);
 }

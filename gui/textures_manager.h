@@ -9,6 +9,7 @@
 #ifndef KAVRA_GUI_TEXTURES_MANAGER_H_
 #define KAVRA_GUI_TEXTURES_MANAGER_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,15 @@ class TexturesManager {
   // "Flushed texture." once when any went.
   static void flushUnusedTextures();
   // Removes every record and deletes every GL texture of the registry;
-  // logs "Flushed all active textures" when there were any.
+  // logs "Flushed all active textures" when there were any. It and the
+  // listing below serve tests; the programs do not call them.
   static void flushAllTextures();
 
   static int getTextureCount();
   static const MediaInfo* getTextureAt(int index);  // NULL outside 0 .. count - 1
 
  private:
-  static std::vector<MediaInfo*> textures;
+  static std::vector<std::unique_ptr<MediaInfo>> textures;
 };
 
 #endif  // KAVRA_GUI_TEXTURES_MANAGER_H_

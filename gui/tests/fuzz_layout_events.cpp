@@ -58,7 +58,7 @@ void collect(GUIRectangle* w, std::vector<GUIRectangle*>* out) {
   }
   for (GUIPanel* p : inner) {
     if (p != w) out->push_back(p);
-    for (GUIRectangle* c : p->getChildren()) collect(c, out);
+    for (const std::unique_ptr<GUIRectangle>& c : p->getChildren()) collect(c.get(), out);
   }
 }
 

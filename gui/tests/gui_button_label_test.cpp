@@ -165,8 +165,7 @@ TEST_F(SimpleWidgetsTest, SeparatorsSpanTheirRatioOfThePanel) {
   std::unique_ptr<TiXmlDocument> doc = guitest::parseXml("<Separator ratio='0.5'/><Separator ratio='0'/>");
   GUISeparator* half = new GUISeparator(0);
   ASSERT_TRUE(half->loadFromElement(doc->FirstChildElement()));
-  half->setParent(stack);
-  const_cast<std::vector<GUIRectangle*>&>(stack->getChildren()).push_back(half);
+  ASSERT_TRUE(stack->addChild(half));  // as the factory adds a separator: no name, this parent
   GUISeparator thin;
   ASSERT_TRUE(thin.loadFromElement(doc->FirstChildElement()->NextSiblingElement()));
   EXPECT_FLOAT_EQ(thin.getRatio(), 0.1f);

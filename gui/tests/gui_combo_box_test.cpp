@@ -39,7 +39,7 @@ class ComboBoxTest : public guitest::FramedWidgetTest {
     const IntRect b = w->getBounds();
     click((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
   }
-  GUILabel* item(GUIComboBox* c, int i) { return static_cast<GUILabel*>(c->getLowerPanel()->getChildren()[i]); }
+  GUILabel* item(GUIComboBox* c, int i) { return static_cast<GUILabel*>(c->getLowerPanel()->getChildren()[i].get()); }
 
 };
 

@@ -37,7 +37,7 @@ class ReferencePanel : public GUIPanel {
     ++referenceLayouts;
     const bool placesFreely = layout != YAXIS && layout != CEN_YAXIS && layout != XAXIS;
     if (!(placesFreely && parent != nullptr && !children.empty()))
-      for (GUIRectangle* c : children) c->markForUpdate(update);
+      for (const std::unique_ptr<GUIRectangle>& c : children) c->markForUpdate(update);
     if (children.empty()) {
       keepInside();
       return;
@@ -48,9 +48,9 @@ class ReferencePanel : public GUIPanel {
       horizontally();
     else
       freely();
-    for (GUIRectangle* c : children) c->markForUpdate(update);
+    for (const std::unique_ptr<GUIRectangle>& c : children) c->markForUpdate(update);
     referenceWentNegative = referenceWentNegative || negative(windowBounds);
-    for (GUIRectangle* c : children) referenceWentNegative = referenceWentNegative || negative(c->getBounds());
+    for (const std::unique_ptr<GUIRectangle>& c : children) referenceWentNegative = referenceWentNegative || negative(c->getBounds());
   }
 
  private:
@@ -113,7 +113,7 @@ class ReferencePanel : public GUIPanel {
     if (!update || parent == nullptr) return;
     IntRect box = getBounds();
     const int c = clipSize;
-    for (GUIRectangle* child : children) {
+    for (const std::unique_ptr<GUIRectangle>& child : children) {
       child->markForUpdate(true);
       const IntRect& r = child->getBounds();
       box.x1 = std::min(box.x1, r.x1 - c);
@@ -125,7 +125,7 @@ class ReferencePanel : public GUIPanel {
     update = false;
     keepInside();
     computeClippedBounds(windowBounds);
-    for (GUIRectangle* child : children) child->computeBounds();
+    for (const std::unique_ptr<GUIRectangle>& child : children) child->computeBounds();
   }
 
   void keepInside() {
@@ -151,7 +151,7 @@ class ReferencePanel : public GUIPanel {
       moved = true;
     }
     if (moved)
-      for (GUIRectangle* child : children) {
+      for (const std::unique_ptr<GUIRectangle>& child : children) {
         child->markForUpdate(true);
         child->computeBounds();
       }
@@ -251,7 +251,7 @@ std::string describe(GUIRectangle* w, int indent) {
   out += " anchor " + std::to_string(w->getAnchorPoint()) + " pos " + std::to_string(pos.x) + "," + std::to_string(pos.y) +
          " dim " + std::to_string(dim.x) + "," + std::to_string(dim.y) + "\n";
   if (p != nullptr)
-    for (GUIRectangle* c : p->getChildren()) out += describe(c, indent + 2);
+    for (const std::unique_ptr<GUIRectangle>& c : p->getChildren()) out += describe(c.get(), indent + 2);
   return out;
 }
 
@@ -268,7 +268,7 @@ std::string firstDifference(GUIRectangle* a, GUIRectangle* b) {
   GUIPanel* pb = dynamic_cast<GUIPanel*>(b);
   if (pa == nullptr || pb == nullptr) return "";
   for (size_t i = 0; i < pa->getChildren().size(); ++i) {
-    std::string d = firstDifference(pa->getChildren()[i], pb->getChildren()[i]);
+    std::string d = firstDifference(pa->getChildren()[i].get(), pb->getChildren()[i].get());
     if (!d.empty()) return d;
   }
   return "";

@@ -235,10 +235,10 @@ TEST_F(PanelTest, FactoryBuildsTheWidgetsOfTheLayout) {
   ASSERT_NE(col, nullptr);
   EXPECT_EQ(col->getInterval(), Int2(6, 3));
   std::vector<int> types;
-  for (GUIRectangle* c : col->getChildren()) types.push_back(c->getWidgetType());
+  for (const std::unique_ptr<GUIRectangle>& c : col->getChildren()) types.push_back(c->getWidgetType());
   EXPECT_EQ(types, (std::vector<int>{CHECK_BOX, SEPARATOR, LABEL, BUTTON, SLIDER, PANEL}));
-  EXPECT_EQ(static_cast<GUISeparator*>(col->getChildren()[1])->getOrientation(), 0);
-  EXPECT_EQ(static_cast<GUISeparator*>(col->getChildren()[1])->getRatio(), 0.5f);
+  EXPECT_EQ(static_cast<GUISeparator*>(col->getChildren()[1].get())->getOrientation(), 0);
+  EXPECT_EQ(static_cast<GUISeparator*>(col->getChildren()[1].get())->getRatio(), 0.5f);
   EXPECT_EQ(col->getChildren()[1]->getParent(), col);
   EXPECT_EQ(static_cast<GUILabel*>(frame.findByCallbackString("caption"))->getLabelString(), "Hello");
   // The last radio button marked checked wins; the separator of a free panel is dropped.
@@ -326,7 +326,7 @@ int countLabels(GUIRectangle* w) {
   GUIPanel* p = dynamic_cast<GUIPanel*>(w);
   int n = 0;
   if (p != nullptr)
-    for (GUIRectangle* c : p->getChildren()) n += countLabels(c);
+    for (const std::unique_ptr<GUIRectangle>& c : p->getChildren()) n += countLabels(c.get());
   return n;
 }
 
@@ -448,7 +448,7 @@ TEST_F(PanelTest, FactoryBuildsTheCompositeWidgets) {
   GUIPanel* form = static_cast<GUIPanel*>(frame.findByCallbackString("form"));
   ASSERT_NE(form, nullptr);
   std::vector<int> types;
-  for (GUIRectangle* c : form->getChildren()) types.push_back(c->getWidgetType());
+  for (const std::unique_ptr<GUIRectangle>& c : form->getChildren()) types.push_back(c->getWidgetType());
   EXPECT_EQ(types, (std::vector<int>{SLIDER, TEXT_BOX, COMBO_BOX, TABBED_PANEL}));
   EXPECT_NE(frame.findByCallbackString("inside"), nullptr);
   EXPECT_EQ(frame.countPanels(), 2);  // the tabbed panel's inner panels are not counted

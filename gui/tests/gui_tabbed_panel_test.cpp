@@ -19,7 +19,7 @@ class TabbedPanelTest : public guitest::FramedWidgetTest {
     return static_cast<GUITabbedPanel*>(frame.findByCallbackString("tabs"));
   }
   GUIButton* tab(GUITabbedPanel* t, int i) {
-    return static_cast<GUIButton*>(t->getTabButtonsPanel()->getChildren()[i]);
+    return static_cast<GUIButton*>(t->getTabButtonsPanel()->getChildren()[i].get());
   }
   void clickOn(GUIRectangle* w) {
     const IntRect b = w->getBounds();
