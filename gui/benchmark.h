@@ -5,6 +5,7 @@
 // within 1..3600 s) and enabled. While enabled and before the duration is
 // reached, every end mark after the first full one-second window updates the
 // average, lowest and highest rates; frames are counted in any case.
+// Neither program creates one: it is offered for timing a GUI's frames.
 #ifndef KAVRA_GUI_BENCHMARK_H_
 #define KAVRA_GUI_BENCHMARK_H_
 

@@ -5,6 +5,7 @@
 // built lazily at the first noise call after a size change, so one size
 // always gives the same tables and values. Noise is 0 at integer points and
 // periodic in B along every axis. Axis values that are not finite give 0.
+// Neither program uses the noise: it is offered for noise textures.
 //
 // One thread; the tables are not guarded.
 #ifndef KAVRA_GUI_NOISE_H_
