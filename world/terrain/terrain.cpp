@@ -21,6 +21,30 @@ void directionStep(int d, int& di, int& dj) {
 
 bool isDirection(int d) { return d >= 0 && d < 4; }
 
+// Cells of the ground table that no polygon touches, and cells whose points
+// the tree must decide.
+const int kNoGround = -1;
+const int kAskTree = -2;
+
+// Whether the polygon's corners are those of its ground box, in an order
+// that goes round it, so that it holds exactly the points from its smaller
+// x and z edges up to, but not on, its larger ones.
+bool isGroundRectangle(const Polygon& p) {
+  const Bounds& b = p.bounds;
+  if (p.vertices.size() != 4 || !(b.min.x < b.max.x) || !(b.min.z < b.max.z)) return false;
+  for (size_t k = 0; k < 4; k++) {
+    const Vector3& v = p.vertices[k];
+    const Vector3& next = p.vertices[(k + 1) % 4];
+    if ((v.x != b.min.x && v.x != b.max.x) || (v.z != b.min.z && v.z != b.max.z)) return false;
+    // Each side runs along one axis.
+    if ((v.x == next.x) == (v.z == next.z)) return false;
+    for (size_t m = 0; m < k; m++) {
+      if (p.vertices[m].x == v.x && p.vertices[m].z == v.z) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TerrainCell::TerrainCell()
@@ -353,6 +377,75 @@ void Terrain::build() {
   for (int i = 0; i < width; i++) {
     for (int j = 0; j < depth; j++) addSurface(i, j);
   }
+  indexGround();
+}
+
+bool Terrain::gridLine(float v, int cells, int& k) const {
+  // The surface's corners lie at k x blockSize, each rounded to a float.
+  auto edge = [this](int line) { return static_cast<float>(line) * blockSize; };
+  if (cells <= 0 || !(v >= 0.0f && v < edge(cells))) return false;
+  k = static_cast<int>(v / blockSize);
+  if (k >= cells) k = cells - 1;
+  while (k > 0 && v < edge(k)) k--;
+  while (k + 1 < cells && v >= edge(k + 1)) k++;
+  return true;
+}
+
+void Terrain::indexGround() {
+  ground_.clear();
+  groundTree_ = tree.get();
+  groundPolygons_ = tree->polygons.size();
+  if (!(blockSize > 0.0f) || !isfinite(static_cast<float>(width) * blockSize) ||
+      !isfinite(static_cast<float>(depth) * blockSize)) {
+    groundTree_ = nullptr;
+    return;
+  }
+  ground_.assign(static_cast<size_t>(width) * depth, kNoGround);
+  auto mark = [this](int i0, int i1, int j0, int j1, int polygon) {
+    for (int i = std::max(i0, 0); i < std::min(i1, width); i++) {
+      for (int j = std::max(j0, 0); j < std::min(j1, depth); j++) {
+        int& g = ground_[static_cast<size_t>(i) * depth + j];
+        g = polygon >= 0 && g == kNoGround ? polygon : kAskTree;
+      }
+    }
+  };
+  // The grid line at exactly v, when there is one.
+  auto lineAt = [this](float v, int& k) {
+    const float q = nearbyintf(v / blockSize);
+    if (!(q > -1e6f && q < 1e6f)) return false;
+    k = static_cast<int>(q);
+    return static_cast<float>(k) * blockSize == v;
+  };
+  for (size_t k = 0; k < tree->polygons.size(); k++) {
+    const Polygon& p = *tree->polygons[k];
+    const Bounds& b = p.bounds;
+    int i0, i1, j0, j1;
+    if (isGroundRectangle(p) && lineAt(b.min.x, i0) && lineAt(b.max.x, i1) &&
+        lineAt(b.min.z, j0) && lineAt(b.max.z, j1)) {
+      // It holds every point of the cells from (i0, j0) up to (i1, j1).
+      mark(i0, i1, j0, j1, static_cast<int>(k));
+    } else {
+      // It may hold some points of the cells its box touches, and beside.
+      auto line = [this](float v) {
+        const float q = floorf(v / blockSize);
+        if (!(q > -1e6f)) return -1000000;
+        return q < 1e6f ? static_cast<int>(q) : 1000000;
+      };
+      mark(line(b.min.x) - 1, line(b.max.x) + 2, line(b.min.z) - 1, line(b.max.z) + 2, kAskTree);
+    }
+  }
+}
+
+const Polygon* Terrain::groundAt(float x, float z) const {
+  if (tree == nullptr) return nullptr;
+  int i, j;
+  if (groundTree_ == tree.get() && groundPolygons_ == tree->polygons.size() &&
+      gridLine(x, width, i) && gridLine(z, depth, j)) {
+    const int g = ground_[static_cast<size_t>(i) * depth + j];
+    if (g == kNoGround) return nullptr;
+    if (g >= 0) return tree->polygons[g].get();
+  }
+  return tree->first(x, z);
 }
 
 void Terrain::addSurface(int i, int j) {
@@ -404,7 +497,7 @@ bool Terrain::cellAt(float x, float z, int& i, int& j) const {
 }
 
 void Terrain::getHeight(float x, float z, float& height, Vector3& normal) const {
-  const Polygon* p = tree == nullptr ? nullptr : tree->first(x, z);
+  const Polygon* p = groundAt(x, z);
   if (p == nullptr) {
     height = 0.0f;
     normal.set(0, 1, 0);

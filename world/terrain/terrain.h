@@ -11,7 +11,9 @@
 // terrain, letters included.
 //
 // Height queries go through a polygon tree of the walkable surface: the top
-// of every column and the slope of every ramp.
+// of every column and the slope of every ramp. A cell that one polygon
+// covers, and no other touches, answers from a table made with the tree, in
+// constant time; any other point asks the tree.
 //
 // The model holds no graphics: a view draws it from `cells` and `letters`.
 #ifndef KAVRA_WORLD_TERRAIN_TERRAIN_H_
@@ -95,6 +97,8 @@ class Terrain {
   // Ground height and surface normal at (x, z): from the first polygon that
   // holds the point; 0 and (0, 1, 0) where there is none.
   void getHeight(float x, float z, float& height, Vector3& normal) const;
+  // The polygon that the tree's search finds first at (x, z), or null.
+  const Polygon* groundAt(float x, float z) const;
 
   // The higher of the two cells of a ramp: a ramp cell whose neighbour in
   // its ramp direction is not a ramp cell.
@@ -142,8 +146,19 @@ class Terrain {
   template <typename Site>
   void forEachRampSite(int i, int j, Site site) const;
   void addSurface(int i, int j);
+  // Fills ground_ from the tree's polygons.
+  void indexGround();
+  // The column (or row) of the grid whose edges, as the surface's corners
+  // are placed, hold v: edge(k) <= v < edge(k + 1), k below `cells`.
+  bool gridLine(float v, int cells, int& k) const;
 
   std::vector<std::pair<int, int>> flood_;  // scratch of the labelling
+  // Per cell (i * depth + j): the index in tree->polygons of the one polygon
+  // that holds every point of the cell, kNoGround when none holds any, or
+  // kAskTree. Made for the tree of groundTree_ holding groundPolygons_.
+  std::vector<int> ground_;
+  const PolygonTree* groundTree_ = nullptr;
+  size_t groundPolygons_ = 0;
 };
 
 #endif  // KAVRA_WORLD_TERRAIN_TERRAIN_H_

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/tests/written_by.h"
 #include "world/objects/jozz_state.h"
+#include "world/terrain/tmaze_terrain.h"
 #include "world/tests/terrain_shapes.h"
 
 namespace {
@@ -385,6 +387,92 @@ TEST(Terrain, CellAt) {
       EXPECT_EQ(j, c.j);
     }
   }
+}
+
+// The ground polygon looked up by cell is the one the tree's search finds
+// first, at every kind of point: on the grid lines and at the floats beside
+// them, at cell centres, anywhere at random, outside the grid and beyond the
+// tree, and at values that are not numbers.
+void expectGroundAsTree(const Terrain& t, const std::string& what) {
+  const float b = t.blockSize;
+  std::vector<float> xs, zs;
+  auto lines = [b](int cells, std::vector<float>& out) {
+    for (int k = -2; k <= cells + 2; k++) {
+      const float v = static_cast<float>(k) * b;
+      out.push_back(v);
+      out.push_back(nextafterf(v, -INFINITY));
+      out.push_back(nextafterf(v, INFINITY));
+      out.push_back((k + 0.5f) * b);
+    }
+  };
+  lines(t.width, xs);
+  lines(t.depth, zs);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> alongX(-0.3f * t.width * b, 1.3f * t.width * b);
+  std::uniform_real_distribution<float> alongZ(-0.3f * t.depth * b, 1.3f * t.depth * b);
+  for (int k = 0; k < 200; k++) {
+    xs.push_back(alongX(random));
+    zs.push_back(alongZ(random));
+  }
+  for (const float odd : {NAN, INFINITY, -INFINITY, 1e30f, -0.0f}) {
+    xs.push_back(odd);
+    zs.push_back(odd);
+  }
+  int points = 0, differ = 0, found = 0;
+  for (const float x : xs) {
+    for (const float z : zs) {
+      const Polygon* expected = t.tree->first(x, z);
+      if (expected != t.groundAt(x, z) && differ++ == 0) {
+        ADD_FAILURE() << what << ": at (" << x << ", " << z << ")";
+      }
+      if (expected != nullptr) found++;
+      points++;
+    }
+  }
+  EXPECT_EQ(0, differ) << what << ", of " << points << " points";
+  EXPECT_GT(found, points / 3) << what;
+}
+
+TEST(Terrain, GroundLookUpFindsWhatTheTreeFindsFirst) {
+  for (const int dim : {4, 7, 12, 30, 64}) {
+    for (const kavra_ulong seed : {1, 2, 3}) {
+      std::unique_ptr<Terrain> t = worldTerrain(seed, dim, static_cast<int>(seed) * 2);
+      expectGroundAsTree(*t, "block terrain " + std::to_string(dim) + " seed " +
+                                 std::to_string(seed));
+    }
+  }
+  TmazeTerrain maze(4, 11, 11, kBlock);
+  expectGroundAsTree(maze, "T-maze");
+  // Block sizes whose multiples round otherwise.
+  for (const float block : {0.07f, 0.1f, 0.3f, 1.0f / 3}) {
+    Terrain t(2, 16, 16, 5, 2, 8, 10, 3, block);
+    expectGroundAsTree(t, "block size " + std::to_string(block));
+  }
+
+  // Hand-made oddities: a ramp cell at the high edge whose slope reaches
+  // past the grid; a higher ramp cell whose partner is plain, so that the
+  // slope and the partner's top overlap; two ramp cells that rise toward
+  // each other, so that neither is the higher and no polygon covers them.
+  std::unique_ptr<Terrain> t = flatTerrain(12, 6);
+  t->cells[11][2].kind = RAMP;
+  t->cells[11][2].rampDirection = 3;
+  t->cells[3][2].kind = RAMP;
+  t->cells[3][2].rampDirection = 0;
+  t->cells[3][2].height = 1;
+  t->cells[5][4].kind = RAMP;
+  t->cells[5][4].rampDirection = 1;
+  t->cells[6][4].kind = RAMP;
+  t->cells[6][4].rampDirection = 3;
+  t->build();
+  EXPECT_EQ(nullptr, t->groundAt(5.5f * kBlock, 4.5f * kBlock));
+  expectGroundAsTree(*t, "odd ramps");
+  // A polygon added to the tree afterwards, off the grid lines, over the
+  // two bare cells.
+  std::unique_ptr<Polygon> extra(new Polygon({{0.26f, 0.5f, 0.205f}, {0.26f, 0.5f, 0.295f},
+                                              {0.34f, 0.5f, 0.205f}}));
+  ASSERT_TRUE(t->tree->insert(extra));
+  EXPECT_NE(nullptr, t->groundAt(5.5f * kBlock, 4.5f * kBlock));
+  expectGroundAsTree(*t, "a polygon added");
 }
 
 TEST(Terrain, OddParametersStayInsideTheGrid) {
