@@ -4,10 +4,12 @@
 #include <string.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <memory>
-#include <queue>
 #include <unordered_set>
 
+#include "world/geometry/pose.h"
 #include "world/objects/jozz.h"
 #include "world/objects/mushroom.h"
 #include "world/objects/pool.h"
@@ -17,8 +19,6 @@
 namespace {
 
 const int kUnmetNeedCost = 10000;
-
-int cellOf(float coordinate, float blockSize) { return static_cast<int>(coordinate / blockSize); }
 
 // The part of a node that sameState compares, packed for hashing. A move
 // remaining of -0 is stored as 0, which it equals.
@@ -59,35 +59,106 @@ struct SituationHash {
   }
 };
 
-// One search run on creature i of a world: it takes the creature out of its
-// slot, simulates on a stand-in and puts everything back when it ends.
-class ForcedSearch {
+// The situations reached. A situation on the terrain with one of the
+// pending moves a response leaves (a forward move of one of the four
+// lengths or none, a turn of kTurnDegrees or none) is a bit of a flat
+// table, 128 bits a cell: 4 headings x 8 pending moves x 2 flags x 2
+// flags. The table is held in tiles of 16 x 16 cells, each made when the
+// search first reaches it, so that a search that stays in a corridor of a
+// large terrain takes little of it. Any other situation (the root's move,
+// taken from the creature's state, can be anything the world file holds)
+// goes into a hash set.
+class SituationTable {
  public:
-  ForcedSearch(World& w, int i, const SearchSettings& settings, SearchReport* report)
-      : w_(w),
+  explicit SituationTable(const Terrain& t) : width_(t.width), depth_(t.depth) {
+    const float b = t.blockSize;
+    forward_[0] = 0.0f;
+    forward_[1] = b;
+    forward_[2] = kLandingRampRun * b;
+    forward_[3] = kRampRun * b;
+    tilesAlongZ_ = (depth_ + kTileCells - 1) / kTileCells;
+    const size_t tilesAlongX = (static_cast<size_t>(width_) + kTileCells - 1) / kTileCells;
+    tiles_.resize(tilesAlongX * tilesAlongZ_);
+  }
+
+  // Marks the node's situation; true when it was not marked before.
+  bool insert(const SearchNode& n) {
+    const int move = moveIndex(n.moveKind, n.moveRemaining);
+    if (move < 0 || n.cellX < 0 || n.cellX >= width_ || n.cellZ < 0 || n.cellZ >= depth_ ||
+        n.heading < 0 || n.heading > 3) {
+      // A move remaining that is not a number equals no other.
+      if (n.moveRemaining != n.moveRemaining) return true;
+      return others_.insert(Situation(n)).second;
+    }
+    std::unique_ptr<uint64_t[]>& tile =
+        tiles_[static_cast<size_t>(n.cellX / kTileCells) * tilesAlongZ_ + n.cellZ / kTileCells];
+    if (tile == nullptr) tile.reset(new uint64_t[kTileCells * kTileCells * kWordsPerCell]());
+    const int cell = (n.cellX % kTileCells) * kTileCells + n.cellZ % kTileCells;
+    const int bit = ((n.heading * kMoves + move) << 2) | (n.gotFood ? 2 : 0) | (n.gotWater ? 1 : 0);
+    uint64_t& word = tile[cell * kWordsPerCell + (bit >> 6)];
+    const uint64_t mask = uint64_t(1) << (bit & 63);
+    if ((word & mask) != 0) return false;
+    word |= mask;
+    return true;
+  }
+
+ private:
+  static const int kMoves = 8;
+  static const int kWordsPerCell = 2;
+  static const int kTileCells = 16;  // along each side
+
+  int moveIndex(int kind, float remaining) const {
+    if (kind == MOVE_FORWARD) {
+      for (int k = 0; k < 4; k++) {
+        if (remaining == forward_[k]) return k;
+      }
+      return -1;
+    }
+    if (kind != MOVE_RIGHT && kind != MOVE_LEFT) return -1;
+    const int base = kind == MOVE_RIGHT ? 4 : 6;
+    if (remaining == 0.0f) return base;
+    if (remaining == kTurnDegrees) return base + 1;
+    return -1;
+  }
+
+  int width_, depth_;
+  float forward_[4];
+  size_t tilesAlongZ_;
+  std::vector<std::unique_ptr<uint64_t[]>> tiles_;
+  std::unordered_set<Situation, SituationHash> others_;
+};
+
+}  // namespace
+
+class ForcedSearch::Impl {
+ public:
+  Impl(ForcedSearch& owner, World& w, int i, bool sortByCost, int depthLimit)
+      : owner_(owner),
+        w_(w),
         i_(i),
-        settings_(settings),
-        report_(report),
+        sortByCost_(sortByCost),
+        depthLimit_(depthLimit),
         creature_(w.jozzes[i]),
         savedState_(w.states[i]),
         savedNextId_(Jozz::nextId),
-        savedAnimate_(w.animate) {
+        savedAnimate_(w.animate),
+        reached_(*w.terrain) {
     for (const Mushroom* m : w.mushrooms) savedAlive_.push_back(m->alive ? 1 : 0);
     // A light creature (its id is given back below): the simulation reads
-    // and changes only its pose and its flags, which each node sets.
+    // and changes only its pose and its flags, which each expansion sets.
     stand_.reset(new Jozz(w.terrain));
     // Training does not animate: every simulated move ends at once.
     w.animate = false;
     w.jozzes[i] = stand_.get();
 
-    targets_.blockSize = w.terrain->blockSize;
     for (const Mushroom* m : w.mushrooms) targets_.mushroomCells.push_back(cellPair(*m));
     for (const Pool* p : w.pools) targets_.poolCells.push_back(cellPair(*p));
     targets_.aliveSets.push_back(savedAlive_);
     worldAliveSet_ = 0;
+    rootPose_ = creature_->pose.clone();
   }
 
-  ~ForcedSearch() {
+  ~Impl() {
     w_.jozzes[i_] = creature_;
     w_.states[i_] = savedState_;
     for (size_t k = 0; k < w_.mushrooms.size(); k++) w_.mushrooms[k]->alive = savedAlive_[k] != 0;
@@ -95,35 +166,84 @@ class ForcedSearch {
     Jozz::nextId = savedNextId_;
   }
 
-  bool run(std::vector<int>& path) {
-    path.clear();
+  // The link of the node that ended the search, or -1.
+  int search() {
     SearchNode root = rootNode();
-    const bool goOn = root.computeCost(targets_);
-    made_ = 1;
-    const int found = settings_.closedSet == SearchSettings::INDEXED ? runIndexed(root, goOn)
-                                                                     : runLinear(root, goOn);
-    if (found < 0) return false;
-    for (int n = found; links_[n].parent >= 0; n = links_[n].parent) {
-      path.push_back(links_[n].response);
+    bool goOn = root.computeCost(targets_);
+    owner_.made_ = 1;
+    reached_.insert(root);
+    keep(root, storePose(rootPose_));
+    while (open_.size() > 0 && goOn) {
+      const Open n = open_.pop();
+      if (n.gotFood && n.gotWater) return n.link;
+      if (depthLimit_ != -1 && n.depth >= depthLimit_) {
+        releasePose(n.pose);
+        continue;
+      }
+      goOn = expand(n);
     }
-    std::reverse(path.begin(), path.end());
-    path.push_back(WAIT);
-    return true;
+    return -1;
+  }
+
+  void path(int link, std::vector<int>& out) const {
+    for (int n = link; parents_[n] >= 0; n = parents_[n]) out.push_back(responses_[n]);
+    std::reverse(out.begin(), out.end());
+    out.push_back(WAIT);
   }
 
  private:
-  struct Link {
-    int parent;
-    int response;
-  };
-  // An open node of the indexed search: lower cost first, then the order
-  // made (its link index).
+  // What an open node needs to be expanded.
   struct Open {
+    int64_t serial;
+    int link;   // into parents_ and responses_
+    int pose;   // into poses_: the creature's pose in this node
+    int depth;
+    int aliveSet;
+    float moveRemaining;
+    int moveKind;
     int cost;
-    int link;
-    int slot;  // where its node waits
-    // std::priority_queue keeps the largest on top.
-    bool operator<(const Open& o) const { return cost != o.cost ? cost > o.cost : link > o.link; }
+    bool gotFood, gotWater;
+  };
+
+  // Open nodes by cost, each cost's in the order made.
+  class OpenQueue {
+   public:
+    void push(int key, const Open& n) {
+      buckets_[key].nodes.push_back(n);
+      size_++;
+    }
+    Open pop() {
+      auto lowest = buckets_.begin();
+      Bucket& b = lowest->second;
+      const Open n = b.nodes[b.head++];
+      if (b.head == b.nodes.size()) {
+        buckets_.erase(lowest);
+      } else if (b.head >= 4096 && b.head * 2 >= b.nodes.size()) {
+        b.nodes.erase(b.nodes.begin(), b.nodes.begin() + static_cast<ptrdiff_t>(b.head));
+        b.head = 0;
+      }
+      size_--;
+      return n;
+    }
+    size_t size() const { return size_; }
+
+   private:
+    struct Bucket {
+      std::vector<Open> nodes;
+      size_t head = 0;  // nodes before it are taken
+    };
+    std::map<int, Bucket> buckets_;  // by cost; none empty
+    size_t size_ = 0;
+  };
+
+  // A pose as the numbers that change during the search: the position and
+  // the orientation. The rates, scale and speed are the creature's
+  // throughout, and a pose taken up again starts its composition count at
+  // 0, as a copy made by Pose::clone does.
+  struct PoseNumbers {
+    float x, y, z;
+    float q[4];
+    int users;  // open nodes in this pose
   };
 
   std::pair<int, int> cellPair(const WorldObject& o) const {
@@ -134,11 +254,12 @@ class ForcedSearch {
 
   SearchNode rootNode() const {
     SearchNode root;
-    root.pose = creature_->pose.clone();
+    int x, z;
+    objectCell(*w_.terrain, *creature_, &x, &z);
+    root.cellX = x;
+    root.cellZ = z;
     root.gotFood = creature_->gotFood;
     root.gotWater = creature_->gotWater;
-    root.cellX = cellOf(root.pose.x, targets_.blockSize);
-    root.cellZ = cellOf(root.pose.z, targets_.blockSize);
     float forward[3];
     creature_->getForward(forward);
     float yaw;
@@ -151,78 +272,146 @@ class ForcedSearch {
     return root;
   }
 
-  bool expandable(const SearchNode& n) const {
-    return settings_.depthLimit == -1 || n.depth < settings_.depthLimit;
+  int storePose(const Pose& p) {
+    int k;
+    if (freePoses_.empty()) {
+      k = static_cast<int>(poses_.size());
+      poses_.emplace_back();
+    } else {
+      k = freePoses_.back();
+      freePoses_.pop_back();
+    }
+    PoseNumbers& n = poses_[k];
+    n.x = p.x;
+    n.y = p.y;
+    n.z = p.z;
+    n.q[0] = p.orientation.x;
+    n.q[1] = p.orientation.y;
+    n.q[2] = p.orientation.z;
+    n.q[3] = p.orientation.w;
+    n.users = 0;
+    return k;
   }
 
-  bool mayExpandMore() {
-    if (expanded_ < settings_.maxExpansions) return true;
-    if (report_ != nullptr) report_->exhausted = true;
-    return false;
+  void releasePose(int k) {
+    if (--poses_[k].users == 0) freePoses_.push_back(k);
   }
 
-  void noteExpansion(const SearchNode& n) {
-    expanded_++;
-    if (report_ == nullptr || report_->expansions == nullptr) return;
-    SearchExpansion e;
-    e.cellX = n.cellX;
-    e.cellZ = n.cellZ;
-    e.heading = n.heading;
-    e.moveKind = n.moveKind;
-    e.moveRemaining = n.moveRemaining;
-    e.gotFood = n.gotFood;
-    e.gotWater = n.gotWater;
-    e.depth = n.depth;
-    e.cost = n.cost;
-    e.response = n.response;
-    e.serial = n.serial;
-    e.x = n.pose.x;
-    e.y = n.pose.y;
-    e.z = n.pose.z;
-    report_->expansions->push_back(e);
+  // The stand-in takes up the pose of open node n.
+  void loadPose(const Open& n) {
+    Pose& p = stand_->pose;
+    p = rootPose_;
+    if (n.link == 0) return;  // the root, in the creature's own pose
+    const PoseNumbers& k = poses_[n.pose];
+    p.x = k.x;
+    p.y = k.y;
+    p.z = k.z;
+    p.orientation.x = k.q[0];
+    p.orientation.y = k.q[1];
+    p.orientation.z = k.q[2];
+    p.orientation.w = k.q[3];
+    p.rebuildRotation();
   }
 
-  void finish(size_t kept) {
-    if (report_ == nullptr) return;
-    report_->expanded = expanded_;
-    report_->made = made_;
-    report_->kept = static_cast<int64_t>(kept);
+  void keep(const SearchNode& node, int pose) {
+    Open n;
+    n.serial = node.serial;
+    n.link = static_cast<int>(parents_.size());
+    n.pose = pose;
+    n.depth = node.depth;
+    n.aliveSet = node.aliveSet;
+    n.moveRemaining = node.moveRemaining;
+    n.moveKind = node.moveKind;
+    n.cost = node.cost;
+    n.gotFood = node.gotFood;
+    n.gotWater = node.gotWater;
+    parents_.push_back(node.parent);
+    responses_.push_back(static_cast<signed char>(node.response));
+    poses_[pose].users++;
+    open_.push(sortByCost_ ? node.cost : 0, n);
+    owner_.kept_++;
   }
 
-  // The child that response r makes from node n: the world is put in n's
-  // situation with the stand-in in the creature's slot, and the step's own
-  // operations finish n's pending move, sense and carry out r.
-  void makeChild(const SearchNode& n, int nIndex, int r, SearchNode& child) {
+  // Makes the five children of open node n and keeps those whose situation
+  // is new. Returns whether the cost of the last child made was computable.
+  bool expand(const Open& n) {
     Jozz& stand = *stand_;
-    stand.pose = n.pose.clone();
+    JozzState& s = w_.states[i_];
+    loadPose(n);
+    releasePose(n.pose);
     stand.gotFood = n.gotFood;
     stand.gotWater = n.gotWater;
-    JozzState& s = w_.states[i_];
     s.moveKind = n.moveKind;
     s.moveRemaining = n.moveRemaining;
     setWorldAlive(n.aliveSet);
+    if (owner_.onExpand_) owner_.onExpand_(asNode(n, s), stand.pose);
+    owner_.expanded_++;
 
+    // The pending move ends, and the creature senses, alike for every
+    // response; the pose it leaves is every child's.
     animateJozz(w_, i_);
     senseJozz(w_, i_);
-    respondJozz(w_, i_, r);
+    const int kindAfter = s.moveKind;
+    const float remainingAfter = s.moveRemaining;
+    const int pose = storePose(stand.pose);
+    bool goOn = true;
+    for (int r = FORWARD; r <= DRINK; r++) {
+      stand.gotFood = n.gotFood;
+      stand.gotWater = n.gotWater;
+      s.moveKind = kindAfter;
+      s.moveRemaining = remainingAfter;
+      setWorldAlive(n.aliveSet);
+      respondJozz(w_, i_, r);
 
-    child.response = r;
-    child.parent = nIndex;
-    child.cellX = s.cellX;
-    child.cellZ = s.cellZ;
-    child.heading = s.heading;
-    child.upRampDirection = s.upRampDirection;
-    child.downRampDirection = s.downRampDirection;
-    child.moveKind = s.moveKind;
-    child.moveRemaining = s.moveRemaining;
-    child.pose = stand.pose;
-    child.gotFood = stand.gotFood;
-    child.gotWater = stand.gotWater;
-    child.depth = n.depth + 1;
-    // Only an EAT that gave food kills mushrooms.
-    child.aliveSet = r == EAT && !n.gotFood && stand.gotFood ? worldAliveSetNow() : n.aliveSet;
-    child.cost = -1;
-    child.serial = made_++;
+      SearchNode child;
+      child.response = r;
+      child.parent = n.link;
+      child.cellX = s.cellX;
+      child.cellZ = s.cellZ;
+      child.heading = s.heading;
+      child.upRampDirection = s.upRampDirection;
+      child.downRampDirection = s.downRampDirection;
+      child.moveKind = s.moveKind;
+      child.moveRemaining = s.moveRemaining;
+      child.gotFood = stand.gotFood;
+      child.gotWater = stand.gotWater;
+      child.depth = n.depth + 1;
+      // Only an EAT that gave food kills mushrooms.
+      child.aliveSet = r == EAT && !n.gotFood && stand.gotFood ? worldAliveSetNow() : n.aliveSet;
+      child.serial = owner_.made_++;
+      goOn = child.computeCost(targets_);
+      if (reached_.insert(child)) keep(child, pose);
+    }
+    if (poses_[pose].users == 0) freePoses_.push_back(pose);
+    return goOn;
+  }
+
+  // The node that open node n stands for, the stand-in in its pose and the
+  // state record holding its pending move: its cell and heading are those
+  // of the pose, as when it was made.
+  SearchNode asNode(const Open& n, const JozzState& s) const {
+    SearchNode node;
+    node.response = responses_[n.link];
+    node.parent = parents_[n.link];
+    float forward[3];
+    stand_->getForward(forward);
+    float yaw;
+    int x, z;
+    objectCell(*w_.terrain, *stand_, &x, &z);
+    node.cellX = x;
+    node.cellZ = z;
+    node.heading = headingOfForward(forward, &yaw);
+    node.upRampDirection = node.heading;
+    node.downRampDirection = behind(node.heading);
+    node.moveKind = s.moveKind;
+    node.moveRemaining = s.moveRemaining;
+    node.gotFood = n.gotFood;
+    node.gotWater = n.gotWater;
+    node.aliveSet = n.aliveSet;
+    node.depth = n.depth;
+    node.cost = n.cost;
+    node.serial = n.serial;
+    return node;
   }
 
   void setWorldAlive(int set) {
@@ -244,114 +433,43 @@ class ForcedSearch {
     return set;
   }
 
-  // The search as plainly stated: every node kept, the open list sorted
-  // whole (stably) after each expansion, the closed list looked through.
-  int runLinear(const SearchNode& root, bool goOn) {
-    std::vector<SearchNode> nodes(1, root);
-    std::vector<int> open(1, 0), closed;
-    size_t head = 0;  // open[head..] is the open list
-    int found = -1;
-    while (head < open.size() && goOn) {
-      const int n = open[head++];
-      if (nodes[n].gotFood && nodes[n].gotWater) {
-        closed.push_back(n);
-        found = n;
-        break;
-      }
-      bool canExpand = expandable(nodes[n]);
-      for (size_t k = 0; canExpand && k < closed.size(); k++) {
-        if (nodes[closed[k]].sameState(nodes[n])) canExpand = false;
-      }
-      closed.push_back(n);
-      if (canExpand) {
-        if (!mayExpandMore()) break;
-        noteExpansion(nodes[n]);
-        for (int r = FORWARD; r <= DRINK; r++) {
-          SearchNode child;
-          makeChild(nodes[n], n, r, child);
-          goOn = child.computeCost(targets_);
-          nodes.push_back(child);
-          open.push_back(static_cast<int>(nodes.size()) - 1);
-        }
-      }
-      if (settings_.sortByCost) {
-        std::stable_sort(open.begin() + head, open.end(),
-                         [&nodes](int a, int b) { return compareCost(nodes[a], nodes[b]); });
-      }
-    }
-    links_.reserve(nodes.size());
-    for (const SearchNode& node : nodes) links_.push_back(Link{node.parent, node.response});
-    finish(nodes.size());
-    return found;
-  }
-
-  // The same search with the situations reached in a hash set: a node whose
-  // situation was reached before is not kept, and an expanded node's data
-  // is let go, only its link staying for the path.
-  int runIndexed(const SearchNode& root, bool goOn) {
-    std::unordered_set<Situation, SituationHash> reached;
-    std::priority_queue<Open> open;
-    std::vector<SearchNode> slots;
-    std::vector<int> freeSlots;
-    auto keep = [&](const SearchNode& node) {
-      int slot;
-      if (freeSlots.empty()) {
-        slot = static_cast<int>(slots.size());
-        slots.push_back(node);
-      } else {
-        slot = freeSlots.back();
-        freeSlots.pop_back();
-        slots[slot] = node;
-      }
-      links_.push_back(Link{node.parent, node.response});
-      open.push(Open{settings_.sortByCost ? node.cost : 0, static_cast<int>(links_.size()) - 1,
-                     slot});
-    };
-    reached.insert(Situation(root));
-    keep(root);
-    int found = -1;
-    SearchNode n;
-    while (!open.empty() && goOn) {
-      const Open top = open.top();
-      open.pop();
-      n = slots[top.slot];
-      freeSlots.push_back(top.slot);
-      if (n.gotFood && n.gotWater) {
-        found = top.link;
-        break;
-      }
-      if (!expandable(n)) continue;
-      if (!mayExpandMore()) break;
-      noteExpansion(n);
-      for (int r = FORWARD; r <= DRINK; r++) {
-        SearchNode child;
-        makeChild(n, top.link, r, child);
-        goOn = child.computeCost(targets_);
-        if (reached.insert(Situation(child)).second) keep(child);
-      }
-    }
-    finish(links_.size());
-    return found;
-  }
-
+  ForcedSearch& owner_;
   World& w_;
   const int i_;
-  const SearchSettings settings_;
-  SearchReport* const report_;
+  const bool sortByCost_;
+  const int depthLimit_;
   Jozz* const creature_;
   const JozzState savedState_;
   std::vector<char> savedAlive_;
   const int savedNextId_;
   const bool savedAnimate_;
   std::unique_ptr<Jozz> stand_;  // stands in the creature's slot
+  Pose rootPose_;                // the creature's, with a composition count of 0
   SearchTargets targets_;
   int worldAliveSet_;  // the set the world's mushrooms hold now
-  std::vector<Link> links_;
-  int64_t expanded_ = 0;
-  int64_t made_ = 0;
+  SituationTable reached_;
+  OpenQueue open_;
+  std::vector<PoseNumbers> poses_;
+  std::vector<int> freePoses_;
+  // Every node kept: the node it was made from and the response that made
+  // it. They grow by blocks, never copied whole.
+  std::deque<int> parents_;
+  std::deque<signed char> responses_;
 };
 
-}  // namespace
+ForcedSearch::ForcedSearch(World& w, int i, bool sortByCost, int depthLimit)
+    : impl_(new Impl(*this, w, i, sortByCost, depthLimit)) {}
+
+ForcedSearch::~ForcedSearch() = default;
+
+bool ForcedSearch::run(std::vector<int>& path) {
+  path.clear();
+  if (impl_ == nullptr) return false;
+  const int found = impl_->search();
+  if (found >= 0) impl_->path(found, path);
+  impl_.reset();  // the world as it was
+  return found >= 0;
+}
 
 bool SearchNode::computeCost(const SearchTargets& targets) {
   cost = -1;
@@ -359,11 +477,9 @@ bool SearchNode::computeCost(const SearchTargets& targets) {
     cost = 0;
     return true;
   }
-  const int x = cellOf(pose.x, targets.blockSize);
-  const int z = cellOf(pose.z, targets.blockSize);
   int best = -1;
   auto consider = [&](const std::pair<int, int>& cell) {
-    const int d = abs(cell.first - x) + abs(cell.second - z);
+    const int d = abs(cell.first - cellX) + abs(cell.second - cellZ);
     if (best == -1 || d < best) best = d;
   };
   if (!gotFood) {
@@ -390,30 +506,9 @@ bool SearchNode::sameState(const SearchNode& other) const {
          gotFood == other.gotFood && gotWater == other.gotWater;
 }
 
-bool SearchExpansion::operator==(const SearchExpansion& o) const {
-  return cellX == o.cellX && cellZ == o.cellZ && heading == o.heading && moveKind == o.moveKind &&
-         moveRemaining == o.moveRemaining && gotFood == o.gotFood && gotWater == o.gotWater &&
-         depth == o.depth && cost == o.cost && response == o.response && serial == o.serial &&
-         x == o.x && y == o.y && z == o.z;
-}
-
-bool searchForcedPath(World& w, int i, std::vector<int>& path, const SearchSettings& settings,
-                      SearchReport* report) {
-  path.clear();
-  if (report != nullptr) {
-    std::vector<SearchExpansion>* expansions = report->expansions;
-    *report = SearchReport();
-    report->expansions = expansions;
-    if (expansions != nullptr) expansions->clear();
-  }
-  if (i < 0 || i >= static_cast<int>(w.jozzes.size()) || w.terrain == nullptr) return false;
-  ForcedSearch search(w, i, settings, report);
-  return search.run(path);
-}
-
 bool searchForcedPath(World& w, int i, std::vector<int>& path, bool sortByCost, int depthLimit) {
-  SearchSettings settings;
-  settings.sortByCost = sortByCost;
-  settings.depthLimit = depthLimit;
-  return searchForcedPath(w, i, path, settings, nullptr);
+  path.clear();
+  if (i < 0 || i >= static_cast<int>(w.jozzes.size()) || w.terrain == nullptr) return false;
+  ForcedSearch search(w, i, sortByCost, depthLimit);
+  return search.run(path);
 }

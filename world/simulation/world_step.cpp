@@ -1,6 +1,7 @@
 #include "world/simulation/world_step.h"
 
 #include <math.h>
+#include <stdio.h>
 
 #include "network/kavra.h"
 #include "world/geometry/vector3.h"
@@ -143,7 +144,7 @@ float forwardDistance(const World& w, int i) {
   if (c.height != n.height && !(isRamp(c) && isRamp(n))) return 0.0f;
   if (!isRamp(c) && isRamp(n) && !along(n)) return 0.0f;
   if ((c.kind == LANDING && isRamp(n)) || (isRamp(c) && n.kind == LANDING)) {
-    return (0.5f + kRampRun / 2) * b;
+    return kLandingRampRun * b;
   }
   if (isRamp(c) && isRamp(n)) return kRampRun * b;
   return b;
@@ -416,6 +417,12 @@ void stepWorld(World& w) {
   if (forcing && w.pathIndex == -1) {
     const bool found = n > 0 && searchForcedPath(w, 0, w.forcedPath);
     w.pathIndex = found ? 0 : -2;
+    // The search tried every situation the creature can reach (it runs
+    // once a program run, so this is said once).
+    if (!found) {
+      fprintf(stderr,
+              "No path reaches food and water: training goes on without forced responses\n");
+    }
   }
 
   bool allDone = true;

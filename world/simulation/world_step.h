@@ -16,12 +16,14 @@ class WorldObject;
 
 // The moves a response starts. A turn is kTurnDegrees. A forward move is
 // one block on the level, kRampRun blocks (the length of a ramp's slope)
-// from ramp cell to ramp cell, and half a block plus half a ramp between a
-// landing and a ramp, so no forward move is longer than kRampRun blocks.
-// Animated, a move advances kForwardSpeed world units and a turn kTurnSpeed
-// degrees per frame, times the frame-rate governor's speed factor.
+// from ramp cell to ramp cell, and kLandingRampRun (half a block plus half
+// a ramp) between a landing and a ramp, so no forward move is longer than
+// kRampRun blocks. Animated, a move advances kForwardSpeed world units and
+// a turn kTurnSpeed degrees per frame, times the frame-rate governor's
+// speed factor.
 constexpr float kTurnDegrees = 90.0f;
 constexpr float kRampRun = 1.118f;
+constexpr float kLandingRampRun = 0.5f + kRampRun / 2;
 constexpr float kForwardSpeed = 0.002f;
 constexpr float kTurnSpeed = 5.0f;
 

@@ -19,6 +19,8 @@
 #include "world/simulation/world_step.h"
 #include "world/terrain/tmaze_terrain.h"
 #include "world/tests/batch_options.h"
+#include "world/tests/forced_search_test_peer.h"
+#include "world/tests/plain_forced_search.h"
 #include "world/tests/run_program.h"
 #include "world/tests/step_world.h"
 
@@ -96,10 +98,10 @@ TEST(ForcedSearch, HoldingFoodAndWaterTheWayIsJustWait) {
   w->jozzes[0]->gotFood = true;
   w->jozzes[0]->gotWater = true;
   std::vector<int> path = {EAT};
-  SearchReport report;
-  EXPECT_TRUE(searchForcedPath(*w, 0, path, SearchSettings(), &report));
+  ForcedSearchTestPeer::Counts counts;
+  EXPECT_TRUE(ForcedSearchTestPeer::search(*w, 0, path, true, -1, nullptr, &counts));
   EXPECT_EQ(std::vector<int>{WAIT}, path);
-  EXPECT_EQ(0, report.expanded);
+  EXPECT_EQ(0, counts.expanded);
 }
 
 // What a search must leave exactly as it was.
@@ -221,7 +223,54 @@ TEST(ForcedSearch, PathsReplayToTheTargets) {
   }
 }
 
-TEST(ForcedSearch, IndexedSearchExpandsWhatThePlainOneExpands) {
+// An n x n flat terrain whose mushroom, at (n - 7, n - 7), stands inside a
+// ring of walls two blocks high, 5 cells across: no path reaches it. The
+// creature starts at (2, 3), and there is no pool (its thirst is met).
+struct WalledIn {
+  StepWorld s;
+  explicit WalledIn(int n) : s(n, n) {
+    const int lo = n - 9, hi = n - 5;
+    for (int i = lo; i <= hi; i++) {
+      for (int j = lo; j <= hi; j++) {
+        if (i == lo || i == hi || j == lo || j == hi) s.terrain().cells[i][j].height = 2;
+      }
+    }
+    s.terrain().labelRegions();
+    s.terrain().build();
+    s.addJozz(2, 3, HEADING_PLUS_X);
+    s.addMushroom(n - 7, n - 7);
+    resetWorld(s.w);
+    animateJozz(s.w, 0);
+  }
+};
+
+// What the plain search and the library's search did on one world, and
+// whether they agree: the same result, the same path, the same nodes made
+// and expanded, and every expanded node (its situation, depth, cost, order
+// made and the creature's pose) the same to the bit.
+void expectSameSearch(World& w, PlainSearch plain, const std::string& what,
+                      bool compareNodes = true) {
+  std::vector<int> plainPath, path;
+  std::vector<SearchExpansion> plainTrace, trace;
+  if (compareNodes) plain.trace = &plainTrace;
+  const bool plainFound = plain.run(w, 0, plainPath);
+  ForcedSearchTestPeer::Counts counts;
+  const bool found = ForcedSearchTestPeer::search(w, 0, path, plain.sortByCost, plain.depthLimit,
+                                                  compareNodes ? &trace : nullptr, &counts);
+  EXPECT_EQ(plainFound, found) << what;
+  EXPECT_EQ(plainPath, path) << what;
+  EXPECT_EQ(plain.made, counts.made) << what;
+  EXPECT_EQ(plain.expanded, counts.expanded) << what;
+  EXPECT_LE(counts.kept, counts.made) << what;
+  EXPECT_GT(counts.expanded, 0) << what;
+  if (!compareNodes) return;
+  ASSERT_EQ(plainTrace.size(), trace.size()) << what;
+  for (size_t k = 0; k < trace.size(); k++) {
+    ASSERT_TRUE(plainTrace[k] == trace[k]) << what << ": expansion " << k << " differs";
+  }
+}
+
+TEST(ForcedSearch, ExpandsWhatThePlainSearchExpands) {
   int compared = 0;
   for (const Shape& s : kSmallShapes) {
     for (int seed = 1; seed <= 4; seed++) {
@@ -236,34 +285,89 @@ TEST(ForcedSearch, IndexedSearchExpandsWhatThePlainOneExpands) {
       for (const bool sort : {true, false}) {
         for (const int depthLimit : {-1, 7}) {
           if (!sort && s.dimension > 7) continue;  // breadth first is slow
-          std::vector<int> paths[2];
-          std::vector<SearchExpansion> expansions[2];
-          SearchReport reports[2];
-          bool found[2];
-          for (int k = 0; k < 2; k++) {
-            SearchSettings settings;
-            settings.sortByCost = sort;
-            settings.depthLimit = depthLimit;
-            settings.closedSet =
-                k == 0 ? SearchSettings::LINEAR_CLOSED_LIST : SearchSettings::INDEXED;
-            reports[k].expansions = &expansions[k];
-            found[k] = searchForcedPath(*w, 0, paths[k], settings, &reports[k]);
-          }
+          PlainSearch plain;
+          plain.sortByCost = sort;
+          plain.depthLimit = depthLimit;
           const std::string what = worldName(s, seed) + (sort ? " sorted" : " in order made") +
                                    " depth limit " + std::to_string(depthLimit);
-          EXPECT_EQ(found[0], found[1]) << what;
-          EXPECT_EQ(paths[0], paths[1]) << what;
-          EXPECT_EQ(reports[0].made, reports[1].made) << what;
-          EXPECT_EQ(reports[0].expanded, reports[1].expanded) << what;
-          EXPECT_LE(reports[1].kept, reports[0].kept) << what;
-          EXPECT_TRUE(expansions[0] == expansions[1]) << what;
-          EXPECT_GT(expansions[0].size(), 0u) << what;
+          expectSameSearch(*w, plain, what);
+          plain.hashedClosedList = true;
+          expectSameSearch(*w, plain, what + ", closed list hashed");
           compared++;
         }
       }
     }
   }
   EXPECT_GT(compared, 80);
+}
+
+// Worlds with no path, where both searches try every situation there is:
+// the walled-in mushroom on a 13 x 13 terrain (the ring from 4 to 8), from
+// a few starts and headings, the creature holding water or not (a pool
+// outside the ring).
+TEST(ForcedSearch, ExpandsWhatThePlainSearchExpandsWhereThereIsNoPath) {
+  const struct {
+    int x, z, heading;
+    bool pool;
+  } starts[] = {{2, 3, HEADING_PLUS_X, false}, {5, 10, HEADING_MINUS_Z, true},
+                {0, 0, HEADING_MINUS_X, false}, {12, 6, HEADING_PLUS_Z, true},
+                {9, 9, HEADING_PLUS_X, true}};
+  for (const auto& start : starts) {
+    WalledIn walled(13);
+    World& w = walled.s.w;
+    w.jozzes[0]->setCell(start.x, start.z, (start.heading + 2) % 4);
+    if (start.pool) walled.s.addPool(1, 11);
+    resetWorld(w);
+    animateJozz(w, 0);
+    const std::string what = "start " + std::to_string(start.x) + ", " + std::to_string(start.z);
+    // With a pool there are twice the situations, and the linear list's
+    // time goes with their square.
+    if (!start.pool) expectSameSearch(w, PlainSearch(), what);
+    PlainSearch hashed;
+    hashed.hashedClosedList = true;
+    expectSameSearch(w, hashed, what + ", closed list hashed");
+  }
+}
+
+// A search that starts in the middle of a move (a world saved while a
+// creature was moving): the root's pending move is none that a response
+// leaves, and its situation is like no other.
+TEST(ForcedSearch, ExpandsWhatThePlainSearchExpandsFromAMoveUnderWay) {
+  const struct {
+    int kind;
+    float remaining;
+  } moves[] = {{MOVE_FORWARD, 0.02f}, {MOVE_RIGHT, 45.0f}, {MOVE_LEFT, 30.0f}, {MOVE_LEFT, -0.0f}};
+  for (const Shape& s : {Shape{1, 7}, Shape{0, 9}}) {
+    for (const auto& move : moves) {
+      std::unique_ptr<World> w = startedWorld(worldOptions(s.tmaze, s.dimension, 2));
+      ASSERT_TRUE(w);
+      w->states[0].moveKind = move.kind;
+      w->states[0].moveRemaining = move.remaining;
+      expectSameSearch(*w, PlainSearch(),
+                       worldName(s, 2) + " move " + std::to_string(move.kind) + " " +
+                           std::to_string(move.remaining));
+    }
+  }
+}
+
+// On larger worlds the plain search looks its closed list up by situation
+// (the linear list would take hours); node by node all the same.
+TEST(ForcedSearch, ExpandsWhatThePlainSearchExpandsOnLargeWorlds) {
+  const struct {
+    Shape shape;
+    int seed;
+  } worlds[] = {{{1, 63}, 1}, {{1, 127}, 2}, {{0, 64}, 2}, {{0, 128}, 7}, {{0, 512}, 3}};
+  for (const auto& c : worlds) {
+    std::unique_ptr<World> w = startedWorld(worldOptions(c.shape.tmaze, c.shape.dimension, c.seed));
+    ASSERT_TRUE(w);
+    PlainSearch plain;
+    plain.hashedClosedList = true;
+    expectSameSearch(*w, plain, worldName(c.shape, c.seed));
+  }
+  WalledIn walled(40);
+  PlainSearch plain;
+  plain.hashedClosedList = true;
+  expectSameSearch(walled.s.w, plain, "walled in, 40 x 40");
 }
 
 // Nodes of equal cost are expanded in the order they were made: if a later
@@ -276,18 +380,16 @@ TEST(ForcedSearch, EqualCostsAreTakenFirstMadeFirstOut) {
       ASSERT_TRUE(w);
       std::vector<int> path;
       std::vector<SearchExpansion> expansions;
-      SearchReport report;
-      report.expansions = &expansions;
-      ASSERT_TRUE(searchForcedPath(*w, 0, path, SearchSettings(), &report));
+      ASSERT_TRUE(ForcedSearchTestPeer::search(*w, 0, path, true, -1, &expansions));
       std::map<int, int64_t> lastSerial;
       int ties = 0;
       for (const SearchExpansion& e : expansions) {
-        auto it = lastSerial.find(e.cost);
+        auto it = lastSerial.find(e.node.cost);
         if (it != lastSerial.end()) {
-          EXPECT_LT(it->second, e.serial) << worldName(s, seed) << " cost " << e.cost;
+          EXPECT_LT(it->second, e.node.serial) << worldName(s, seed) << " cost " << e.node.cost;
           ties++;
         }
-        lastSerial[e.cost] = e.serial;
+        lastSerial[e.node.cost] = e.node.serial;
       }
       EXPECT_GT(ties, 0);
     }
@@ -297,27 +399,23 @@ TEST(ForcedSearch, EqualCostsAreTakenFirstMadeFirstOut) {
   std::unique_ptr<World> w = startedWorld(worldOptions(1, 5, 1));
   std::vector<int> path;
   std::vector<SearchExpansion> expansions;
-  SearchReport report;
-  report.expansions = &expansions;
-  ASSERT_TRUE(searchForcedPath(*w, 0, path, SearchSettings(), &report));
+  ASSERT_TRUE(ForcedSearchTestPeer::search(*w, 0, path, true, -1, &expansions));
   ASSERT_GE(expansions.size(), 2u);
-  EXPECT_EQ(kNoResponse, expansions[0].response);
-  EXPECT_EQ(FORWARD, expansions[1].response);
-  EXPECT_EQ(1, expansions[1].serial);
-  EXPECT_EQ(expansions[0].cost, expansions[1].cost);
-  EXPECT_EQ(10000 + 3, expansions[0].cost);  // 2 along the stem, 1 along the bar
+  EXPECT_EQ(kNoResponse, expansions[0].node.response);
+  EXPECT_EQ(FORWARD, expansions[1].node.response);
+  EXPECT_EQ(1, expansions[1].node.serial);
+  EXPECT_EQ(expansions[0].node.cost, expansions[1].node.cost);
+  EXPECT_EQ(10000 + 3, expansions[0].node.cost);  // 2 along the stem, 1 along the bar
 }
 
 TEST(ForcedSearch, InTheOrderMadeWithoutSorting) {
   std::unique_ptr<World> w = startedWorld(worldOptions(1, 5, 2));
   std::vector<int> path;
   std::vector<SearchExpansion> expansions;
-  SearchReport report;
-  report.expansions = &expansions;
-  ASSERT_TRUE(searchForcedPath(*w, 0, path, SearchSettings{false}, &report));
+  ASSERT_TRUE(ForcedSearchTestPeer::search(*w, 0, path, false, -1, &expansions));
   for (size_t k = 1; k < expansions.size(); k++) {
-    EXPECT_LT(expansions[k - 1].serial, expansions[k].serial);
-    EXPECT_LE(expansions[k - 1].depth, expansions[k].depth);  // breadth first
+    EXPECT_LT(expansions[k - 1].node.serial, expansions[k].node.serial);
+    EXPECT_LE(expansions[k - 1].node.depth, expansions[k].node.depth);  // breadth first
   }
   // Breadth first finds a shortest path: still five responses.
   EXPECT_EQ(5u, path.size());
@@ -339,59 +437,56 @@ TEST(ForcedSearch, DepthLimit) {
 }
 
 // A mushroom walled in on a flat terrain: every reachable situation is
-// tried, then the search gives up; with a smaller bound it gives up
-// sooner.
+// tried, then the search gives up, and forced training says so once and
+// leaves the brain to choose.
 TEST(ForcedSearch, UnreachableTargetEndsWithoutAPath) {
   const int n = 24;
-  StepWorld s(n, n);
-  for (int i = 15; i <= 19; i++) {
-    for (int j = 15; j <= 19; j++) {
-      if (i == 15 || i == 19 || j == 15 || j == 19) s.terrain().cells[i][j].height = 2;
-    }
-  }
-  s.terrain().labelRegions();
-  s.terrain().build();
-  s.addJozz(2, 3, HEADING_PLUS_X);
-  s.addMushroom(17, 17);
-  resetWorld(s.w);  // no pools: thirst met
-  animateJozz(s.w, 0);
+  WalledIn walled(n);
+  StepWorld& s = walled.s;
   const Snapshot before(s.w);
 
   std::vector<int> path = {FORWARD};
-  SearchReport report;
-  EXPECT_FALSE(searchForcedPath(s.w, 0, path, SearchSettings(), &report));
+  ForcedSearchTestPeer::Counts counts;
+  EXPECT_FALSE(ForcedSearchTestPeer::search(s.w, 0, path, true, -1, nullptr, &counts));
   EXPECT_TRUE(path.empty());
-  EXPECT_FALSE(report.exhausted);
   // Each situation at most once: cells outside the wall, 4 headings, and
   // the pending moves a response leaves (1 level step or none, turns of 90
   // degrees or none).
   const int64_t cells = n * n - 25;
-  EXPECT_LE(report.expanded, cells * 4 * 6);
-  EXPECT_GE(report.expanded, cells * 4);
+  EXPECT_LE(counts.expanded, cells * 4 * 6);
+  EXPECT_GE(counts.expanded, cells * 4);
   Snapshot(s.w).expectSame(before, "after the full search");
 
-  SearchSettings bounded;
-  bounded.maxExpansions = 100;
-  EXPECT_FALSE(searchForcedPath(s.w, 0, path, bounded, &report));
-  EXPECT_TRUE(report.exhausted);
-  EXPECT_EQ(100, report.expanded);
-  Snapshot(s.w).expectSame(before, "after the bounded search");
-
-  // Forced training then leaves the brain to choose.
   s.w.numTrainingTrials = 2;
   s.w.forcedResponseTrain = true;
   s.w.jozzes[0]->brain->responseOverride = FORWARD;
+  testing::internal::CaptureStderr();
   stepWorld(s.w);
   EXPECT_EQ(-2, s.w.pathIndex);
   EXPECT_EQ(NULL_RESPONSE, s.w.jozzes[0]->brain->responseOverride);
-  stepWorld(s.w);
+  for (int step = 0; step < 5; step++) stepWorld(s.w);
   EXPECT_EQ(-2, s.w.pathIndex);
   EXPECT_EQ(NULL_RESPONSE, s.w.jozzes[0]->brain->responseOverride);
+  EXPECT_EQ("No path reaches food and water: training goes on without forced responses\n",
+            testing::internal::GetCapturedStderr());
+}
+
+// Block terrains from about 224 x 224 on need more than 400,000
+// expansions; the search goes on until it finds the way, and the path
+// replays to the targets. This one takes some 510,000 for a path of 840.
+TEST(ForcedSearch, FindsPathsThatTakeManyExpansions) {
+  const Shape shape = {0, 224};
+  const int seed = 6;
+  std::unique_ptr<World> w = startedWorld(worldOptions(shape.tmaze, shape.dimension, seed));
+  ASSERT_TRUE(w);
+  std::vector<int> path;
+  ASSERT_TRUE(searchForcedPath(*w, 0, path)) << worldName(shape, seed);
+  EXPECT_GT(path.size(), 500u);
+  expectReplay(*w, path, worldName(shape, seed));
 }
 
 TEST(SearchNode, Cost) {
   SearchTargets targets;
-  targets.blockSize = kBlockSize;
   targets.mushroomCells = {Cell(4, 5), Cell(0, 9)};
   targets.poolCells = {Cell(2, 1)};
   targets.aliveSets = {{1, 1}, {0, 1}, {0, 0}};
@@ -416,8 +511,8 @@ TEST(SearchNode, Cost) {
     SearchTargets t = targets;
     if (!c.pools) t.poolCells.clear();
     SearchNode node;
-    node.pose.x = 1.5f * kBlockSize;  // cell (1, 3)
-    node.pose.z = 3.5f * kBlockSize;
+    node.cellX = 1;
+    node.cellZ = 3;
     node.gotFood = c.food;
     node.gotWater = c.water;
     node.aliveSet = c.aliveSet;
@@ -434,12 +529,11 @@ TEST(SearchNode, SameStateComparesCellHeadingMoveAndFlags) {
   a.moveKind = MOVE_FORWARD;
   a.moveRemaining = 0.05f;
   SearchNode b = a;
-  // Not compared: ramp directions, mushroom flags, depth, pose, cost.
+  // Not compared: ramp directions, mushroom flags, depth, cost.
   b.upRampDirection = 3;
   b.downRampDirection = 0;
   b.aliveSet = 2;
   b.depth = 9;
-  b.pose.x = 1.0f;
   b.cost = 17;
   EXPECT_TRUE(a.sameState(b));
   const struct {

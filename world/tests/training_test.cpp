@@ -202,6 +202,41 @@ TEST(TrainingProgram, BatchRunStopsAtTheLastTrial) {
   EXPECT_FALSE(readWholeFile(dir.file("resumed.world")).empty());
 }
 
+// A world whose mushroom floats ten units above the ground, where no
+// creature sees it: no path reaches food. Forced training says so once,
+// the brain then chooses, and the run ends as asked.
+TEST(TrainingProgram, SaysOnceThatNoPathReachesFoodAndWater) {
+  TempDir dir;
+  const ProgramRun made = jozzWorld({"-noGraphics", "-cycles", "1", "-randomSeed", "3", "-save",
+                                     dir.file("made.world")});
+  ASSERT_EQ(0, made.status) << made.err;
+  std::vector<std::string> lines;
+  {
+    const std::string text = readWholeFile(dir.file("made.world"));
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(text.substr(start, end - start));
+    }
+  }
+  // From the end: the window's 9 lines, the pool's 13, and the mushroom's
+  // alive flag, three rates, x and then y.
+  ASSERT_GT(lines.size(), 31u);
+  std::string& y = lines[lines.size() - 31];
+  ASSERT_EQ("0.050000", y);
+  y = "10.000000";
+  FILE* fp = fopen(dir.file("floating.world").c_str(), "w");
+  ASSERT_NE(nullptr, fp);
+  for (const std::string& line : lines) fprintf(fp, "%s\n", line.c_str());
+  fclose(fp);
+
+  const ProgramRun r = jozzWorld({"-noGraphics", "-cycles", "40", "-load",
+                                  dir.file("floating.world"), "-numTrainingTrials", "2",
+                                  "-forcedResponseTrain", "-save", dir.file("trained.world")});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("No path reaches food and water: training goes on without forced responses\n", r.err);
+  EXPECT_FALSE(readWholeFile(dir.file("trained.world")).empty());
+}
+
 // The file decides how many creatures there are, so the training check is
 // made again once it is read; the -save file is left alone.
 TEST(TrainingProgram, LoadedWorldOfSeveralCreaturesIsNotTrained) {
