@@ -27,7 +27,6 @@
 #include "common/valueset.h"
 #include "network/neuron_index.h"
 #include "network/parameters.h"
-#include "network/record_pool.h"
 #include "network/slot_list.h"
 
 class Homeostat;
@@ -347,9 +346,6 @@ class KavraState {
     template <typename>
     friend class ::SlotList;
     uint32_t listPlace_ = UINT32_MAX;
-    // Made on the network's arena of mediators (newMediator) rather than
-    // allocated on its own.
-    bool onArena_ = false;
   };
 
   // A sensor mode: the sensors it selects and the resolution at which a
@@ -470,12 +466,6 @@ class KavraState {
   KavraState& operator=(KavraState&&) = default;
   KavraState(const KavraState&) = delete;
   KavraState& operator=(const KavraState&) = delete;
-
- private:
-  friend class Kavra;
-  // The storage of the mediators newMediator makes; it goes with the state
-  // when two networks swap theirs, as their mediators do.
-  RecordArena<Mediator> mediatorArena_;
 };
 
 #endif  // KAVRA_NETWORK_KAVRA_STATE_H_

@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <new>
 
 #include "network/homeostat.h"
 #include "network/kavra.h"
@@ -400,8 +399,7 @@ Kavra::Motor* Kavra::newMotor(RESPONSE response) {
 }
 
 Kavra::Mediator* Kavra::newMediator(ENABLEMENT enablement) {
-  Mediator* m = new (mediatorArena_.take()) Mediator(enablement, this);
-  m->onArena_ = true;
+  Mediator* m = new Mediator(enablement, this);
   KAVRA_ASSERT(m != NULL);
   m->id = nextNeuronId++;
   m->creationTime = eventClock;
@@ -477,12 +475,7 @@ void Kavra::deleteNeuron(Neuron* n) {
       }
       mediators.erase(m);
       unindex(m);
-      if (m->onArena_) {
-        m->~Mediator();
-        mediatorArena_.give(m);
-      } else {
-        delete m;
-      }
+      delete m;
       break;
     }
     default:

@@ -12,7 +12,6 @@
 
 #include <stddef.h>
 
-#include <memory>
 #include <vector>
 
 template <typename T>
@@ -40,56 +39,6 @@ class RecordPool {
   RecordPool& operator=(const RecordPool&) = delete;
 
  private:
-  std::vector<T*> free_;
-};
-
-// RecordArena: storage for records of one type, taken from chunks of many
-// records in one block each, so that records made and freed all the time
-// (a network's mediators) need no allocation of their own, lie close
-// together and leave no gaps of other sizes behind. take() gives storage
-// for one record, on which the caller constructs it; give() takes back the
-// storage of a destroyed one. The chunks are freed with the arena, which
-// must outlive every record on them.
-template <typename T>
-class RecordArena {
- public:
-  static const size_t kChunk = 64;
-
-  RecordArena() {}
-  ~RecordArena() {
-    for (T* chunk : chunks_) std::allocator<T>().deallocate(chunk, kChunk);
-  }
-  RecordArena(RecordArena&& other) noexcept { swap(other); }
-  RecordArena& operator=(RecordArena&& other) noexcept {
-    swap(other);
-    return *this;
-  }
-  RecordArena(const RecordArena&) = delete;
-  RecordArena& operator=(const RecordArena&) = delete;
-
-  void* take() {
-    if (free_.empty()) grow();
-    T* record = free_.back();
-    free_.pop_back();
-    return record;
-  }
-
-  void give(T* record) { free_.push_back(record); }
-
-  void swap(RecordArena& other) {
-    chunks_.swap(other.chunks_);
-    free_.swap(other.free_);
-  }
-
- private:
-  void grow() {
-    T* chunk = std::allocator<T>().allocate(kChunk);
-    chunks_.push_back(chunk);
-    // Handed out from the chunk's start on.
-    for (size_t i = kChunk; i-- > 0;) free_.push_back(chunk + i);
-  }
-
-  std::vector<T*> chunks_;
   std::vector<T*> free_;
 };
 
