@@ -471,9 +471,9 @@ TEST(ForcedSearch, UnreachableTargetEndsWithoutAPath) {
             testing::internal::GetCapturedStderr());
 }
 
-// Block terrains from about 224 x 224 on need more than 400,000
-// expansions; the search goes on until it finds the way, and the path
-// replays to the targets. This one takes some 510,000 for a path of 840.
+// A search of some 510,000 expansions on a 224 x 224 block terrain: the
+// search goes on until it finds the way (a path of 840 steps), and the path
+// replays to the targets.
 TEST(ForcedSearch, FindsPathsThatTakeManyExpansions) {
   const Shape shape = {0, 224};
   const int seed = 6;
