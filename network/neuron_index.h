@@ -1,7 +1,8 @@
 // NeuronIndex: the network's neurons by identifier, in one open-addressed
 // table (linear probing, no separately allocated nodes). It grows when
-// three quarters full and shrinks when an eighth full, so it takes some 20
-// to 40 bytes per neuron whatever the identifiers are.
+// seven eighths full and shrinks when a quarter full, so it takes some 18
+// to 64 bytes per neuron (mostly near the lower end) whatever the
+// identifiers are.
 #ifndef KAVRA_NETWORK_NEURON_INDEX_H_
 #define KAVRA_NETWORK_NEURON_INDEX_H_
 
@@ -49,7 +50,7 @@ class NeuronIndex {
     }
     slots_[i] = Slot();
     count_--;
-    if (slots_.size() > 16 && count_ * 8 < slots_.size()) rehash(slots_.size() / 2);
+    if (slots_.size() > 16 && count_ * 4 < slots_.size()) rehash(slots_.size() / 2);
   }
 
   size_t size() const { return count_; }
@@ -64,7 +65,7 @@ class NeuronIndex {
   // Room for n records without growing.
   void reserve(size_t n) {
     size_t want = 16;
-    while (want * 3 < n * 4) want *= 2;
+    while (want * 7 < n * 8) want *= 2;
     if (want > slots_.size()) rehash(want);
   }
 
@@ -79,7 +80,7 @@ class NeuronIndex {
   }
 
   void put(uint64_t id, T* item, bool replace) {
-    if ((count_ + 1) * 4 > slots_.size() * 3) {
+    if ((count_ + 1) * 8 > slots_.size() * 7) {
       rehash(slots_.empty() ? 16 : slots_.size() * 2);
     }
     for (size_t i = home(id);; i = (i + 1) & mask_) {

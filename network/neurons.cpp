@@ -570,7 +570,7 @@ void Kavra::syncSelection() {
   std::vector<Selectable>& table = scratch_.selection;
   const size_t slots = mediators.slotCount();
   if (table.size() < slots) {
-    if (table.capacity() < slots) table.reserve(slots + slots / 4);
+    if (table.capacity() < slots) table.reserve(slots + slots / 8);
     table.resize(slots);
   }
   if (scratch_.worst.size() < slots) {

@@ -126,8 +126,8 @@ class SlotList {
   void compact() {
     compact([](size_t, size_t) {});
   }
-  // The holes are worth closing: half as many as the records, and some.
-  bool holey() const { return slots_.size() - count_ > count_ / 2 + 16; }
+  // The holes are worth closing: a quarter as many as the records, and some.
+  bool holey() const { return slots_.size() - count_ > count_ / 4 + 16; }
 
   void clear() {
     slots_.clear();
