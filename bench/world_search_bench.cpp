@@ -43,6 +43,7 @@
 #include "world/simulation/world_setup.h"
 #include "world/simulation/world_step.h"
 #include "world/terrain/terrain.h"
+#include "world/tests/terrain_test_peer.h"
 
 // Every allocation goes through these, so that the live heap and its peak
 // are known at any time.
@@ -148,7 +149,7 @@ std::unique_ptr<World> walledWorld(int n) {
       if (i != m || j != m) w->terrain->cells[i][j].height = 2;
     }
   }
-  w->terrain->labelRegions();
+  TerrainTestPeer::labelRegions(*w->terrain);
   w->terrain->build();
   const float white[3] = {1, 1, 1};
   Jozz* jozz = new Jozz(white, w->terrain, 1, w->random, 1.0, 1.0);

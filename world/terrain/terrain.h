@@ -113,9 +113,17 @@ class Terrain {
   // One line per j: "%c/%d/%d " per i (kind p, l or r; region; height).
   void printMap(FILE* out) const;
 
-  // Generation, in the order it runs; public so that tests can drive a
-  // hand-made grid through the same steps.
+  // Generation, in the order it runs: runs inside the constructor and ends
+  // with build.
   void generate();
+  // Letters for every block, drawn anew, and the polygon tree rebuilt; may
+  // run again after the cells have changed.
+  void build();
+
+ private:
+  friend class TerrainTestPeer;
+
+  // The steps of generate.
   // addPlatform, then connect; a platform that cannot be joined is undone
   // (every cell back as it was, earlier ramps included). Returns whether
   // the platform stays.
@@ -133,10 +141,7 @@ class Terrain {
   void placeRamp(int xi, int xj, int yi, int yj);
   // Adds ramps until the grid is one group; false when no ramp can join it.
   bool connect();
-  // Letters for every block, drawn anew, and the polygon tree rebuilt.
-  void build();
 
- private:
   void makeGrid(std::vector<std::vector<TerrainCell>>& grid) const;
   bool oneGroup() const;
   // Calls site(Y.i, Y.j) for every place beside the plain cell (i, j) where

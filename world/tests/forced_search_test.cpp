@@ -23,6 +23,7 @@
 #include "world/tests/plain_forced_search.h"
 #include "world/tests/run_program.h"
 #include "world/tests/step_world.h"
+#include "world/tests/terrain_test_peer.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ struct WalledIn {
         if (i == lo || i == hi || j == lo || j == hi) s.terrain().cells[i][j].height = 2;
       }
     }
-    s.terrain().labelRegions();
+    TerrainTestPeer::labelRegions(s.terrain());
     s.terrain().build();
     s.addJozz(2, 3, HEADING_PLUS_X);
     s.addMushroom(n - 7, n - 7);

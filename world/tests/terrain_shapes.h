@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/terrain/terrain.h"
+#include "world/tests/terrain_test_peer.h"
 
 const float kTestBlock = 0.05f;
 
@@ -22,8 +23,8 @@ inline void shapeTerrain(Terrain& t, const std::vector<std::vector<int>>& height
   for (int i = 0; i < t.width; i++) {
     for (int j = 0; j < t.depth; j++) t.cells[i][j].height = heights[j][i];
   }
-  if (xi >= 0) t.placeRamp(xi, xj, yi, yj);
-  t.labelRegions();
+  if (xi >= 0) TerrainTestPeer::placeRamp(t, xi, xj, yi, yj);
+  TerrainTestPeer::labelRegions(t);
   t.build();
 }
 

@@ -14,6 +14,7 @@
 #include "world/objects/jozz_state.h"
 #include "world/terrain/tmaze_terrain.h"
 #include "world/tests/terrain_shapes.h"
+#include "world/tests/terrain_test_peer.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(Terrain, PrintMap) {
   // Rows are j, columns i: a 3 x 2 grid gives two lines of three entries.
   std::unique_ptr<Terrain> wide = flatTerrain(3, 2);
   wide->cells[2][1].height = 4;
-  wide->labelRegions();
+  TerrainTestPeer::labelRegions(*wide);
   EXPECT_EQ(mapOf(*wide), "p/0/0 p/0/0 p/0/0 \np/0/0 p/0/0 p/1/4 \n");
 }
 
@@ -152,7 +153,7 @@ TEST(Terrain, RampsInEveryDirection) {
     EXPECT_EQ(t->cells[c.upperI][c.upperJ].region, t->cells[ni][nj].region);
     EXPECT_EQ(t->cells[lowerI][lowerJ].region, t->cells[fi][fj].region);
     // Joined: one group.
-    t->labelGroups();
+    TerrainTestPeer::labelGroups(*t);
     for (const auto& column : t->cells) {
       for (const TerrainCell& cell : column) EXPECT_EQ(cell.group, 0);
     }
@@ -167,10 +168,10 @@ TEST(Terrain, RampSitesNeedAStepOfOneAndRoomAtBothEnds) {
   for (int j = 0; j < 3; j++) {
     t->cells[0][j].height = t->cells[1][j].height = 1;
   }
-  t->labelRegions();
+  TerrainTestPeer::labelRegions(*t);
   const int high = t->cells[0][0].region, low = t->cells[4][0].region;
   std::vector<RampSite> sites;
-  EXPECT_FALSE(t->findRampSites(high, low, sites));
+  EXPECT_FALSE(TerrainTestPeer::findRampSites(*t, high, low, sites));
   // X = (1, j) with Y = (2, j): behind X (0, j) is high, beyond Y (3, j) low.
   ASSERT_EQ(sites.size(), 3u);
   for (int j = 0; j < 3; j++) {
@@ -180,23 +181,25 @@ TEST(Terrain, RampSitesNeedAStepOfOneAndRoomAtBothEnds) {
     EXPECT_EQ(sites[j].yj, j);
   }
   // From the low side: X = (2, j), Y = (1, j).
-  EXPECT_FALSE(t->findRampSites(low, high, sites));
+  EXPECT_FALSE(TerrainTestPeer::findRampSites(*t, low, high, sites));
   ASSERT_EQ(sites.size(), 3u);
   EXPECT_EQ(sites[0].xi, 2);
   // A step of two has no site.
   for (int j = 0; j < 3; j++) t->cells[0][j].height = t->cells[1][j].height = 2;
-  t->labelRegions();
-  EXPECT_FALSE(t->findRampSites(t->cells[0][0].region, t->cells[4][0].region, sites));
+  TerrainTestPeer::labelRegions(*t);
+  EXPECT_FALSE(
+      TerrainTestPeer::findRampSites(*t, t->cells[0][0].region, t->cells[4][0].region, sites));
   EXPECT_TRUE(sites.empty());
   // Once a ramp joins the two, the pair reads as connected.
   for (int j = 0; j < 3; j++) t->cells[0][j].height = t->cells[1][j].height = 1;
-  t->placeRamp(1, 0, 2, 0);
-  t->labelRegions();
-  EXPECT_TRUE(t->findRampSites(t->cells[0][1].region, t->cells[4][1].region, sites));
+  TerrainTestPeer::placeRamp(*t, 1, 0, 2, 0);
+  TerrainTestPeer::labelRegions(*t);
+  EXPECT_TRUE(
+      TerrainTestPeer::findRampSites(*t, t->cells[0][1].region, t->cells[4][1].region, sites));
   std::vector<std::pair<int, int>> pairs;
-  t->listRegionPairs(false, pairs);
+  TerrainTestPeer::listRegionPairs(*t, false, pairs);
   EXPECT_TRUE(pairs.empty());
-  t->listRegionPairs(true, pairs);
+  TerrainTestPeer::listRegionPairs(*t, true, pairs);
   EXPECT_EQ(pairs.size(), 1u);
 }
 
@@ -217,9 +220,9 @@ TEST(Terrain, ThreeByThreeHoldsNoRampAndStaysFlat) {
 TEST(Terrain, PlatformAtTheSurroundingHeightNeedsNoRamp) {
   std::unique_ptr<Terrain> t = flatTerrain(4, 4);
   std::vector<std::pair<int, int>> pairs;
-  t->listRegionPairs(false, pairs);
+  TerrainTestPeer::listRegionPairs(*t, false, pairs);
   EXPECT_TRUE(pairs.empty());
-  EXPECT_TRUE(t->connect());
+  EXPECT_TRUE(TerrainTestPeer::connect(*t));
   EXPECT_EQ(t->cells[3][3].group, 0);
 }
 
@@ -228,7 +231,7 @@ TEST(Terrain, AnUnjoinablePlatformIsUndoneWithTheRampsItRemoved) {
   // which no ramp can ever reach (a ramp needs two cells of each region).
   std::unique_ptr<Terrain> t(new Terrain(1, 6, 3, 5, 1, 1, 0, 0, kBlock));
   shapeTerrain(*t, {{1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0}}, 2, 1, 3, 1);
-  t->labelGroups();
+  TerrainTestPeer::labelGroups(*t);
   const std::string before = mapOf(*t);
   const std::vector<std::vector<TerrainCell>> cells = t->cells;
   ASSERT_EQ(t->cells[2][1].kind, RAMP);
@@ -246,7 +249,7 @@ TEST(Terrain, AnUnjoinablePlatformIsUndoneWithTheRampsItRemoved) {
     if (h != t->cells[i0][j0].height) break;
     ASSERT_LT(++tries, 1000);
   }
-  EXPECT_FALSE(t->tryPlatform());
+  EXPECT_FALSE(TerrainTestPeer::tryPlatform(*t));
   EXPECT_EQ(mapOf(*t), before);
   for (int i = 0; i < 6; i++) {
     for (int j = 0; j < 3; j++) {
@@ -341,7 +344,7 @@ TEST(Terrain, RegionPairsAgreeWithTheSitesOfEveryPair) {
     for (kavra_ulong seed = 1; seed <= 20; seed++) {
       std::unique_ptr<Terrain> t = worldTerrain(seed, dim);
       // Raise a platform on top so that unjoined pairs exist too.
-      t->addPlatform();
+      TerrainTestPeer::addPlatform(*t);
       std::vector<int> regions;
       for (const auto& column : t->cells) {
         for (const TerrainCell& c : column) regions.push_back(c.region);
@@ -353,13 +356,14 @@ TEST(Terrain, RegionPairsAgreeWithTheSitesOfEveryPair) {
         std::vector<RampSite> sites;
         for (size_t a = 0; a < regions.size(); a++) {
           for (size_t b = a + 1; b < regions.size(); b++) {
-            const bool connected = t->findRampSites(regions[a], regions[b], sites);
+            const bool connected =
+                TerrainTestPeer::findRampSites(*t, regions[a], regions[b], sites);
             if ((!connected || includeConnected) && !sites.empty()) {
               expected.push_back({regions[a], regions[b]});
             }
           }
         }
-        t->listRegionPairs(includeConnected, pairs);
+        TerrainTestPeer::listRegionPairs(*t, includeConnected, pairs);
         ASSERT_EQ(pairs, expected) << dim << " " << seed;
       }
     }
