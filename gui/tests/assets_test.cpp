@@ -1,4 +1,5 @@
 // The pictures and the layout shipped in resource/GUI/ for the world program.
+#include <string.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -51,15 +52,42 @@ TEST_F(AssetsTest, FontSheetGlyphWidths) {
   EXPECT_EQ(reset, 37);
 }
 
-TEST_F(AssetsTest, FontSheetRebuildsFromTheFont) {
+// The small sheet the control panel draws captions with in small panes.
+TEST_F(AssetsTest, SmallFontSheetGlyphWidths) {
+  GlyphTable t = glyphs(kResources + "GUI/font12.png");
+  EXPECT_EQ(t.cell, 12);
+  EXPECT_EQ(t.fontHeight, 12);
+  EXPECT_EQ(t.widths[' '], 4);
+  int reset = 0;
+  for (char c : std::string("Reset")) reset += t.widths[static_cast<unsigned char>(c)];
+  EXPECT_GT(reset, 0);
+  EXPECT_LT(reset, 37);  // narrower than the 16-pixel sheet's
+}
+
+// Each shipped sheet is what the generator makes of DejaVu Sans: 12 pixels
+// in 16-pixel cells, 10 pixels in 12-pixel cells.
+TEST_F(AssetsTest, FontSheetsRebuildFromTheFont) {
 #ifndef KAVRA_MAKE_FONT_SHEET
   GTEST_SKIP() << "FreeType was not found at configure time (Debian package libfreetype-dev)";
 #else
   if (!exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed (Debian package fonts-dejavu-core)";
-  const std::string rebuilt = path("font16.png");
-  ASSERT_EQ(system((std::string(KAVRA_MAKE_FONT_SHEET) + " " + kDejaVu + " " + rebuilt).c_str()), 0);
-  GlyphTable shipped = glyphs(kResources + "GUI/font16.png"), fresh = glyphs(rebuilt);
-  for (int b = 0; b < 256; ++b) EXPECT_EQ(fresh.widths[b], shipped.widths[b]) << "byte " << b;
+  const struct {
+    const char* sheet;
+    const char* sizes;
+  } sheets[] = {{"font16.png", ""}, {"font12.png", " 10 12"}};
+  for (const auto& sheet : sheets) {
+    SCOPED_TRACE(sheet.sheet);
+    const std::string rebuilt = path(sheet.sheet);
+    ASSERT_EQ(system((std::string(KAVRA_MAKE_FONT_SHEET) + " " + kDejaVu + " " + rebuilt + sheet.sizes).c_str()),
+              0);
+    GlyphTable shipped = glyphs(kResources + "GUI/" + sheet.sheet), fresh = glyphs(rebuilt);
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(fresh.widths[b], shipped.widths[b]) << "byte " << b;
+    Image a, b;
+    ASSERT_TRUE(a.load((kResources + "GUI/" + sheet.sheet).c_str()));
+    ASSERT_TRUE(b.load(rebuilt.c_str()));
+    ASSERT_EQ(a.getDataSize(), b.getDataSize());
+    EXPECT_EQ(memcmp(a.getData(), b.getData(), a.getDataSize()), 0);
+  }
 #endif
 }
 
@@ -103,7 +131,11 @@ class ShippedLayoutTest : public AssetsTest {
 TEST_F(ShippedLayoutTest, LoadsCleanlyAndFitsTheControlPane) {
   EXPECT_EQ(errorLines(), std::vector<std::string>{});
   EXPECT_EQ(frame.getCallbackString(), "GUI MAIN PANEL");
-  EXPECT_EQ(FontsManager::getFontCount(), 1);
+  // The captions' font, and the small one for small panes.
+  ASSERT_EQ(FontsManager::getFontCount(), 2);
+  EXPECT_EQ(FontsManager::getDefaultFont(), FontsManager::getFont(0));
+  EXPECT_EQ(FontsManager::getFont(0)->getFontTexture().getFontHeight(), 16);
+  EXPECT_EQ(FontsManager::getFont(1)->getFontTexture().getFontHeight(), 12);
   EXPECT_NE(frame.getSkinTexture().getID(), 0u);
   for (int type : {CHECK_BOX, CHECK_BOX_MARK, RADIO_BUTTON, CHECK_RB_MARK, SLIDER})
     EXPECT_NE(frame.findTexCoords(type), nullptr) << type;

@@ -10,17 +10,31 @@
 // whatever widgets were read (none when the file is missing or broken),
 // after the toolkit's own log line.
 //
+// The panel keeps to the control pane and clear of the texts the window
+// writes there: resize() draws its widgets at the layout's sizes when they
+// fit inside the pane without touching the texts, and otherwise smaller
+// (captions, pixel sizes, clip sizes and intervals all scaled alike; a
+// caption takes the smallest of the layout's fonts that is at least as high
+// as it is drawn, so that a font drawn at its own size stays sharp), at the
+// largest scale from 1 down to kSmallestScale that fits. Where even the
+// smallest does not fit, the panel stays at its smallest and may cover
+// them.
+//
 // No drawing here: render() draws through the toolkit's drawing backend,
 // which the window installs.
 #ifndef KAVRA_WORLD_WINDOW_CONTROL_PANEL_H_
 #define KAVRA_WORLD_WINDOW_CONTROL_PANEL_H_
 
 #include <memory>
+#include <vector>
 
 #include "gui/gui_events.h"
+#include "gui/tuples.h"
 
+class GUIAlphaElement;
 class GUICheckBox;
 class GUIFrame;
+class GUIRectangle;
 
 class ControlPanel {
  public:
@@ -45,9 +59,19 @@ class ControlPanel {
   GUICheckBox* manualBox() const { return manual_; }
   GUICheckBox* pauseBox() const { return pause_; }
 
-  // The panel's size in pixels; its widgets are laid out again at the
-  // next render.
-  void resize(int width, int height);
+  // Scales tried, from 1 down in steps of kScaleStep.
+  static constexpr float kSmallestScale = 0.6f;
+  static constexpr float kScaleStep = 0.05f;
+  // Pixels kept free beside the texts.
+  static constexpr int kTextGap = 6;
+
+  // The panel's size in pixels, and the rectangles (in its pixels, y down)
+  // its texts take; lays the widgets out at the largest scale that keeps
+  // them inside the panel and clear of the texts.
+  void resize(int width, int height, const std::vector<IntRect>& texts = std::vector<IntRect>());
+  float scale() const { return scale_; }
+  // The rectangle the widgets take, in the panel's pixels (y down).
+  IntRect widgetBounds() const;
   // Input in the panel's pixels (y down from its top).
   void key(int key);
   void mouse(MouseEvent& event, int action);
@@ -56,11 +80,26 @@ class ControlPanel {
   GUIFrame* frame() const { return frame_.get(); }
 
  private:
+  // A widget's sizes as the layout gave them, which every scale starts from.
+  struct Sizes {
+    GUIRectangle* widget;
+    Float2 dimensions;
+    Float2 textScales;  // of a captioned widget
+    int fontIndex;      // of a captioned widget
+    int clipSize;       // of a panel or a button
+    Int2 interval;      // of a panel
+  };
+
   GUICheckBox* findBox(const char* callback);
+  void recordSizes(GUIRectangle* widget);
+  void applyScale(float scale);
+  void setCaption(GUIAlphaElement* captioned, const Sizes& s, float scale);
 
   std::unique_ptr<GUIFrame> frame_;
   GUICheckBox* manual_ = nullptr;
   GUICheckBox* pause_ = nullptr;
+  std::vector<Sizes> sizes_;
+  float scale_ = 1;
 };
 
 #endif  // KAVRA_WORLD_WINDOW_CONTROL_PANEL_H_

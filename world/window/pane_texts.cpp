@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+
 #include "world/objects/jozz.h"
 #include "world/window/selection.h"
 
@@ -132,20 +133,42 @@ std::vector<TextLine> terrainHelpText() {
                              });
 }
 
-std::vector<TextLine> controlPaneText(const World& w, float framesPerSecond, int paneHeight) {
+namespace {
+
+// The control pane's lines for a rate and counts; the count line only when
+// there are cycles or `training` is shown.
+std::vector<TextLine> controlLines(float framesPerSecond, int cycle, int cycles, bool training, int trial,
+                                   int trials, int paneHeight) {
   std::vector<TextLine> out = {{5, 15, format("FPS: %.2f", framesPerSecond)}};
   char text[128];
   text[0] = '\0';
-  if (w.cycles >= 0 && trainingShown(w)) {
-    snprintf(text, sizeof text, "Cycle=%d/%d  Training trial=%d/%d", w.cycle, w.cycles, w.trial,
-             w.numTrainingTrials);
-  } else if (w.cycles >= 0) {
-    snprintf(text, sizeof text, "Cycle=%d/%d", w.cycle, w.cycles);
-  } else if (trainingShown(w)) {
-    snprintf(text, sizeof text, "Training trial=%d/%d", w.trial, w.numTrainingTrials);
+  if (cycles >= 0 && training) {
+    snprintf(text, sizeof text, "Cycle=%d/%d  Training trial=%d/%d", cycle, cycles, trial, trials);
+  } else if (cycles >= 0) {
+    snprintf(text, sizeof text, "Cycle=%d/%d", cycle, cycles);
+  } else if (training) {
+    snprintf(text, sizeof text, "Training trial=%d/%d", trial, trials);
   }
   if (text[0] != '\0') out.push_back({5, paneHeight - 10, text});
   return out;
+}
+
+}  // namespace
+
+std::vector<TextLine> controlPaneText(const World& w, float framesPerSecond, int paneHeight) {
+  return controlLines(framesPerSecond, w.cycle, w.cycles, trainingShown(w), w.trial, w.numTrainingTrials,
+                      paneHeight);
+}
+
+std::vector<IntRect> controlPaneTextBoxes(const World& w, int paneHeight) {
+  std::vector<IntRect> boxes;
+  const std::vector<TextLine> lines = controlLines(9999.99f, w.cycles, w.cycles, w.numTrainingTrials >= 0,
+                                                   w.numTrainingTrials, w.numTrainingTrials, paneHeight);
+  for (const TextLine& line : lines) {
+    const int right = line.x + kTextCharWidth * static_cast<int>(line.text.size());
+    boxes.push_back(IntRect(0, line.y - kTextAscent, right, line.y + kTextDescent));
+  }
+  return boxes;
 }
 
 std::vector<FrameLine> paneFrameLines(const World& w) {

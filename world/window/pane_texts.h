@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/tuples.h"
 #include "world/simulation/world.h"
 
 struct TextLine {
@@ -32,6 +33,19 @@ std::vector<TextLine> terrainHelpText();
 // The control pane's frame rate and, when there is one, its count of
 // cycles and training trials.
 std::vector<TextLine> controlPaneText(const World& w, float framesPerSecond, int paneHeight);
+
+// Where the control pane's lines can reach during the run, in the pane's
+// pixels from its top left: from its left edge to the end of the longest
+// each line can be (a rate below 10,000 frames a second, the counts at their
+// totals), and from the font's ascent above the base line to its descent
+// below.
+std::vector<IntRect> controlPaneTextBoxes(const World& w, int paneHeight);
+
+// GLUT's 9 x 15 bitmap font: its advance, and how far its glyphs reach
+// above and below the base line.
+const int kTextCharWidth = 9;
+const int kTextAscent = 12;
+const int kTextDescent = 4;
 
 // The white lines between the panes of a window of w x h with band height
 // b: the views' divide (shown in the help state and with both views), the

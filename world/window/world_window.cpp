@@ -3,6 +3,7 @@
 #include "world/objects/jozz.h"
 #include "world/simulation/world_setup.h"
 #include "world/simulation/world_step.h"
+#include "world/window/pane_texts.h"
 #include "world/window/selection.h"
 
 const char* const WorldWindow::kSaveFile = "jozz.world";
@@ -38,7 +39,8 @@ void WorldWindow::beginRun() {
 
 void WorldWindow::layoutPanes() {
   layoutPaneRects(world.windowWidth, world.windowHeight, world.bandHeight, world.paneMode, panes);
-  panel.resize(panes[CONTROL_PANE].width, panes[CONTROL_PANE].height);
+  const PaneRect& pane = panes[CONTROL_PANE];
+  panel.resize(pane.width, pane.height, controlPaneTextBoxes(world, pane.height));
 }
 
 void WorldWindow::reshape(int width, int height) {

@@ -401,6 +401,42 @@ TEST_F(ResourceTest, MissingLetterPictures) {
   quit();
 }
 
+// The panel's colours: its fill and border, and the buttons', all bluer
+// than they are red; the texts and the frame are white, the rest black.
+bool panelColour(const unsigned char* c) { return c[2] > 40 && c[2] > c[0] + 20; }
+
+// At sizes from the default down to 560 x 420 and up to one that nearly
+// fills the screen, with a cycle count shown: the panel lies in the control
+// pane, clear of the rows and columns of the frame rate (up to 12
+// characters, "FPS: 9999.99") and of the cycle count (up to 15,
+// "Cycle=1000/1000"), and its bottom edge shows above the window's.
+TEST_F(WindowTest, TheControlPanelKeepsToItsPaneAndClearOfTheTexts) {
+  open(plus(kFlatWorld, {"-cycles", "1000"}));
+  const int fpsRight = 5 + 9 * 12, cyclesRight = 5 + 9 * 15;
+  const struct {
+    int width, height;
+  } sizes[] = {{850, 690}, {700, 500}, {560, 420}, {1000, 750}};
+  for (const auto& size : sizes) {
+    const int width = size.width, height = size.height, top = height - height / 8;
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    window->resize(width, height);
+    ASSERT_TRUE(window->screenshotWhen([&](const Shot& s) {
+      return s.width == width && s.height == height && windowdrive::white(s.at(10, top)) &&
+             s.count(0, top + 1, width / 2, height, panelColour) > 500;
+    }));
+    const Shot& shot = window->shot;
+    // The texts: white in their rows at the pane's left, no panel there.
+    EXPECT_GT(shot.count(5, top + 3, fpsRight, top + 19, windowdrive::white), 60);           // "FPS: ..."
+    EXPECT_GT(shot.count(5, height - 22, cyclesRight, height - 5, windowdrive::white), 60);  // "Cycle=0/1000"
+    EXPECT_EQ(shot.count(0, top + 1, fpsRight + 1, top + 20, panelColour), 0);
+    EXPECT_EQ(shot.count(0, height - 23, cyclesRight + 1, height - 5, panelColour), 0);
+    // The panel: in the pane, its lowest row of border above the window's bottom.
+    EXPECT_EQ(shot.count(width / 2 - 1, top + 1, width, height, panelColour), 0);
+    EXPECT_EQ(shot.count(0, height - 2, width / 2, height, panelColour), 0);
+  }
+  quit();
+}
+
 TEST_F(WindowTest, ATinyWindowAndManyCreaturesDoNoHarm) {
   open({"-terrainDimension", "20", "-numJozzes", "300", "-randomSeed", "2", "-pause"});
   window->resize(1, 1);
