@@ -7,6 +7,11 @@ if(KAVRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(KAVRA_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(KAVRA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "KAVRA_FUZZ needs clang (configure with CXX=clang++ CC=clang)")

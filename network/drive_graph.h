@@ -28,6 +28,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <vector>
 
 #include "network/kavra.h"
@@ -83,8 +84,26 @@ class Kavra::DriveGraph {
     uint32_t partSlots[3];
     uint32_t room;
   };
-  template <int kNeeds>
+  // What one seat of a parallel walk marks and folds, per slot: the need
+  // reduction held in the current seed, the seed that last reached the
+  // node, whether it is on the path, the largest need reduction it accepted
+  // (not a number for none), the seeds that reached it; and its stack of
+  // records. Lanes are kept for the process, and taken by a phase's seats.
+  struct Lane {
+    std::vector<double> held;
+    std::vector<uint32_t> seed;
+    std::vector<uint8_t> onPath;
+    std::vector<double> best;
+    std::vector<uint32_t> reached;
+    std::vector<double> records;
+    void prepare(size_t slots);
+  };
+  template <int kNeeds, bool kParallel>
   class Walk;
+
+  // A phase that looked at fewer steps walks on one thread: below this the
+  // threads' start costs more than they gain.
+  static constexpr size_t kParallelWork = 200000;
 
   static constexpr uint32_t kNoSlot = UINT32_MAX;
 
@@ -112,6 +131,20 @@ class Kavra::DriveGraph {
   void addStep(const Neuron* target, bool toCause, double factor);
   // Walks every seed and sets the motives.
   void walk(Kavra& net, const ValueSet& needs);
+  template <int kNeeds>
+  void walkOn(const double* needs, int threads);
+  // The seeds walked on `threads` threads, each with a lane: the first seed
+  // alone, then the others as the seats take them. A node's motive is then
+  // the need reduction the first seed left it when that is not a number,
+  // else the largest of it, of every lane's largest and, when some seed
+  // missed the node, of the reduction of no change: what folding the seeds
+  // one by one gives, since a need reduction is never -0 and equal ones
+  // have the same bits.
+  template <int kNeeds>
+  void walkInParallel(const double* needs, int threads);
+  static Lane* takeLane();
+  static void giveLane(Lane* lane);
+  static std::vector<std::unique_ptr<Lane> >& laneStock();
 
   std::vector<Node> nodes_;       // by slot
   std::vector<Neuron*> neurons_;  // by slot; null for a slot given back
@@ -133,6 +166,9 @@ class Kavra::DriveGraph {
   int numNeeds_ = -1;
   double pass_ = 0.0;  // 1 - DRIVE_ATTENUATION
   size_t made_ = 0;
+  size_t lastWork_ = 0;          // steps the last phase looked at
+  std::vector<uint32_t> seeds_;  // of a parallel phase, in order
+  std::vector<double> first_;    // by slot: what the first seed left
   // Some neuron's goal values are not one per need: the walk then adds
   // each neuron's goal values from the neuron itself.
   bool ragged_ = false;

@@ -3,11 +3,18 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "common/edition.h"
 #include "network/drive_graph.h"
 #include "network/negligible.h"
+#include "network/worker_pool.h"
 
 namespace {
 
@@ -42,12 +49,16 @@ struct Lanes<2> {
 }  // namespace
 
 // One seed's propagation after another. kNeeds > 0 fixes the number of
-// needs at compile time; 0 takes the graph's.
-template <int kNeeds>
+// needs at compile time; 0 takes the graph's. A walk of one seat of a
+// parallel phase (kParallel) keeps what it marks and folds per node in its
+// lane, and is given its seeds.
+template <int kNeeds, bool kParallel>
 class Kavra::DriveGraph::Walk {
  public:
-  Walk(DriveGraph& graph, const double* needs)
+  Walk(DriveGraph& graph, const double* needs, Lane* lane = NULL)
       : graph_(graph),
+        lane_(lane),
+        store_(kParallel ? &lane->records : &graph.records_),
         nodes_(graph.nodes_.data()),
         neurons_(graph.neurons_.data()),
         steps_(graph.steps_.data()),
@@ -93,6 +104,30 @@ class Kavra::DriveGraph::Walk {
     }
   }
 
+  // The seeds in neuron order, and the reduction of no change.
+  void seeds(std::vector<uint32_t>* seeds, double* idle) {
+    const int n = needs();
+    double* none = records_;
+    for (int i = 0; i < n; i++) none[i] = 0.0;
+    *idle = reduction(none);
+    for (uint32_t s : graph_.order_) {
+      if (qualifies(s)) seeds->push_back(s);
+    }
+  }
+
+  // The propagation of seed s, the number-th of the phase (from 1).
+  void seedAt(uint32_t s, uint32_t number) {
+    const int n = needs();
+    double* root = records_;
+    for (int i = 0; i < n; i++) root[i] = 0.0;
+    root[n] = 1.0;
+    seed_ = number;
+    driveAt(s, 1);
+  }
+
+  // Steps looked at so far.
+  size_t work() const { return work_; }
+
  private:
   int needs() const { return kNeeds > 0 ? kNeeds : numNeeds_; }
 
@@ -102,8 +137,8 @@ class Kavra::DriveGraph::Walk {
   void reserve(size_t depths) {
     if (depths <= depths_) return;
     size_t grown = depths_ * 2 > depths ? depths_ * 2 : depths;
-    graph_.records_.resize(grown * stride_);
-    records_ = graph_.records_.data();
+    store_->resize(grown * stride_);
+    records_ = store_->data();
     depths_ = grown;
   }
 
@@ -148,6 +183,7 @@ class Kavra::DriveGraph::Walk {
   bool subsumed(uint32_t s) {
     Node& node = nodes_[s];
     if (!edition::kSubsumesGoals || node.type != MEDIATOR) return false;
+    if constexpr (kParallel) return node.subsumed == 2;  // marked before
     if (node.subsumed == 0) {
       Mediator* m = static_cast<Mediator*>(neurons_[s]);
       node.subsumed = m->goalValueSubsumed() ? 2 : 1;
@@ -200,7 +236,23 @@ class Kavra::DriveGraph::Walk {
 
   // The first record of a seed is always accepted; a later one only when
   // it improves the held need reduction by more than the threshold.
-  bool accept(Node& node, double v) {
+  bool accept(uint32_t t, Node& node, double v) {
+    if constexpr (kParallel) {
+      // A lane folds no idle value: the seeds that missed a node are
+      // counted when the lanes are folded together.
+      uint32_t& seed = lane_->seed[t];
+      double& held = lane_->held[t];
+      if (seed == seed_) {
+        if (!(v >= kNegligible && v - held > kNegligible)) return false;
+      } else {
+        seed = seed_;
+        lane_->reached[t]++;
+      }
+      held = v;
+      double& best = lane_->best[t];
+      if (v == v && !(v <= best)) best = v;
+      return true;
+    }
     if (node.seed == seed_) {
       if (!(v >= kNegligible && v - node.held > kNegligible)) return false;
     } else {
@@ -219,11 +271,11 @@ class Kavra::DriveGraph::Walk {
     double* accum = records_ + (depth - 1) * stride_;
     addGoals(s, accum, accum[n]);
     Node& node = nodes_[s];
-    accept(node, reduction(accum));
+    accept(s, node, reduction(accum));
     if (node.type == MOTOR) return;
-    node.onPath = true;
+    setOnPath(s, node, true);
     follow(node.begin, node.end, depth);
-    node.onPath = false;
+    setOnPath(s, node, false);
   }
 
   // The steps [begin, end) of the neuron whose accepted record is that of
@@ -236,11 +288,12 @@ class Kavra::DriveGraph::Walk {
   // of; a motor passes nothing on.
   void follow(uint32_t begin, uint32_t end, size_t depth) {
     const int n = needs();
+    work_ += end - begin;
     for (uint32_t i = begin; i < end; i++) {
       const Step& step = steps_[i];
       const uint32_t t = step.target;
       Node& target = nodes_[t];
-      if (!step.toCause && target.onPath) continue;
+      if (!step.toCause && onPath(t, target)) continue;
       const double* accum = records_ + (depth - 1) * stride_;
       const double factor = step.factor;
       const double weight = accum[n] * factor;
@@ -262,7 +315,7 @@ class Kavra::DriveGraph::Walk {
         if (entered) addGoals(t, d, weight);
         v = reduction(d);
       }
-      if (!accept(target, v)) continue;
+      if (!accept(t, target, v)) continue;
       if (!step.toCause && target.type == MOTOR) continue;
       reserve(depth + 1);
       double* record = records_ + depth * stride_;
@@ -276,10 +329,22 @@ class Kavra::DriveGraph::Walk {
         follow(target.begin, target.causeEnd, depth + 1);
         follow(target.notify, target.end, depth + 1);
       } else {
-        target.onPath = true;
+        setOnPath(t, target, true);
         follow(target.begin, target.end, depth + 1);
-        target.onPath = false;
+        setOnPath(t, target, false);
       }
+    }
+  }
+
+  bool onPath(uint32_t t, const Node& node) const {
+    if constexpr (kParallel) return lane_->onPath[t] != 0;
+    return node.onPath;
+  }
+  void setOnPath(uint32_t t, Node& node, bool on) {
+    if constexpr (kParallel) {
+      lane_->onPath[t] = on;
+    } else {
+      node.onPath = on;
     }
   }
 
@@ -291,6 +356,8 @@ class Kavra::DriveGraph::Walk {
   }
 
   DriveGraph& graph_;
+  Lane* const lane_;
+  std::vector<double>* const store_;  // of the records
   Node* nodes_;
   Neuron* const* neurons_;
   const Step* steps_;
@@ -308,6 +375,7 @@ class Kavra::DriveGraph::Walk {
   double fixedCeilings_[kNeeds > 0 ? kNeeds : 1];
   double idle_ = 0.0;
   uint32_t seed_ = 0;  // seeds so far; the current one
+  size_t work_ = 0;
 };
 
 void Kavra::DriveGraph::walk(Kavra& net, const ValueSet& needs) {
@@ -321,17 +389,20 @@ void Kavra::DriveGraph::walk(Kavra& net, const ValueSet& needs) {
     node.motiveValid = false;
   }
   const double* values = needs.values.data();
+  const int threads = !ragged_ && lastWork_ >= kParallelWork
+                          ? WorkerPool::instance().threads()
+                          : 1;
   switch (ragged_ ? 0 : numNeeds_) {
     case 1:
-      Walk<1>(*this, values).run();
+      walkOn<1>(values, threads);
       break;
 #if defined(__GNUC__)
     case 2:
-      Walk<2>(*this, values).run();
+      walkOn<2>(values, threads);
       break;
 #endif
     default:
-      Walk<0>(*this, values).run();
+      walkOn<0>(values, threads);
       break;
   }
   // The motives as finalizeMotive scales and clamps them.
@@ -344,6 +415,134 @@ void Kavra::DriveGraph::walk(Kavra& net, const ValueSet& needs) {
     neurons_[s]->motive = motive;
     neurons_[s]->motiveValid = nodes_[s].motiveValid;
   }
+}
+
+template <int kNeeds>
+void Kavra::DriveGraph::walkOn(const double* needs, int threads) {
+  if (threads > 1) {
+    walkInParallel<kNeeds>(needs, threads);
+    return;
+  }
+  Walk<kNeeds, false> walk(*this, needs);
+  walk.run();
+  lastWork_ = walk.work();
+}
+
+template <int kNeeds>
+void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
+  // The subsumption test uses the network's scratch: every mediator's is
+  // made before the seats start.
+  if constexpr (edition::kSubsumesGoals) {
+    for (uint32_t s : order_) {
+      Node& node = nodes_[s];
+      if (node.type != MEDIATOR) continue;
+      node.subsumed =
+          static_cast<Mediator*>(neurons_[s])->goalValueSubsumed() ? 2 : 1;
+    }
+  }
+  const size_t slots = nodes_.size();
+  Lane* first = takeLane();
+  first->prepare(slots);
+  seeds_.clear();
+  double idle = 0.0;
+  size_t work = 0;
+  {
+    Walk<kNeeds, true> walk(*this, needs, first);
+    walk.seeds(&seeds_, &idle);
+    if (!seeds_.empty()) walk.seedAt(seeds_[0], 1);
+    work = walk.work();
+  }
+  if (seeds_.empty()) {
+    giveLane(first);
+    lastWork_ = work;
+    return;
+  }
+  first_.resize(slots);
+  for (uint32_t s : order_) {
+    first_[s] = first->seed[s] == 1 ? first->held[s] : idle;
+  }
+
+  const int seats = static_cast<int>(
+      std::min(static_cast<size_t>(threads), seeds_.size()));
+  std::vector<Lane*> lanes(seats, NULL);
+  lanes[0] = first;
+  for (int i = 1; i < seats; i++) lanes[i] = takeLane();
+  std::vector<size_t> works(seats, 0);
+  std::vector<uint8_t> joined(seats, 0);
+  std::atomic<size_t> next(1);
+  WorkerPool::instance().run(seats, [&](int seat) {
+    Lane* lane = lanes[seat];
+    if (seat != 0) lane->prepare(slots);
+    Walk<kNeeds, true> walk(*this, needs, lane);
+    for (size_t i = next.fetch_add(1); i < seeds_.size();
+         i = next.fetch_add(1)) {
+      walk.seedAt(seeds_[i], static_cast<uint32_t>(i + 1));
+    }
+    works[seat] = walk.work();
+    joined[seat] = 1;
+  });
+
+  const size_t count = seeds_.size();
+  for (uint32_t s : order_) {
+    double motive = first_[s];
+    if (motive == motive) {
+      size_t reached = 0;
+      for (int seat = 0; seat < seats; seat++) {
+        if (!joined[seat]) continue;
+        const Lane* lane = lanes[seat];
+        if (lane->best[s] > motive) motive = lane->best[s];
+        reached += lane->reached[s];
+      }
+      if (reached < count && idle > motive) motive = idle;
+    }
+    nodes_[s].motive = motive;
+    nodes_[s].motiveValid = true;
+  }
+  lastWork_ = work;
+  for (int seat = 0; seat < seats; seat++) {
+    lastWork_ += works[seat];
+    giveLane(lanes[seat]);
+  }
+}
+
+void Kavra::DriveGraph::Lane::prepare(size_t slots) {
+  held.assign(slots, 0.0);
+  seed.assign(slots, 0);
+  onPath.assign(slots, 0);
+  best.assign(slots, std::numeric_limits<double>::quiet_NaN());
+  reached.assign(slots, 0);
+}
+
+namespace {
+
+std::mutex laneMutex;
+
+}  // namespace
+
+// Lanes not taken, kept for the process and freed at its end.
+std::vector<std::unique_ptr<Kavra::DriveGraph::Lane> >&
+Kavra::DriveGraph::laneStock() {
+  static std::vector<std::unique_ptr<Lane> > stock;
+  return stock;
+}
+
+Kavra::DriveGraph::Lane* Kavra::DriveGraph::takeLane() {
+  {
+    std::lock_guard<std::mutex> lock(laneMutex);
+    std::vector<std::unique_ptr<Lane> >& stock = laneStock();
+    if (!stock.empty()) {
+      Lane* lane = stock.back().release();
+      stock.pop_back();
+      return lane;
+    }
+  }
+  return new Lane;
+}
+
+void Kavra::DriveGraph::giveLane(Lane* lane) {
+  std::unique_ptr<Lane> kept(lane);
+  std::lock_guard<std::mutex> lock(laneMutex);
+  laneStock().push_back(std::move(kept));
 }
 
 size_t Kavra::DriveGraph::depthRecords() const {

@@ -69,6 +69,17 @@ package kavra;
  * must be used by one thread at a time: two threads calling methods on the
  * same handle at once, or disposing of a handle while another thread uses
  * it, is the caller's error and may corrupt the network or end the process.
+ *
+ * <p>Inside one {@link #cycle} of a large network the native library may
+ * walk the drive phase (where the goals send motive back through the
+ * network) on several threads of its own, shared by all the process's
+ * networks; the results are the same to the bit as on the calling thread
+ * alone, and the contract above stays. The number of those threads is the
+ * number of cores, or the value of the environment variable
+ * {@code KAVRA_THREADS} when that is a whole number from 1 to 1024, read
+ * once when the threads are first needed; {@code KAVRA_THREADS=1} keeps
+ * every cycle on the calling thread, for a program that runs many networks
+ * at once on threads of its own.
  */
 public class Kavra {
   static {
