@@ -54,7 +54,7 @@ WorldOptions batchOptions() {
 }
 
 bool brainsFull(const World& w) {
-  for (const Jozz* j : w.jozzes) {
+  for (const auto& j : w.jozzes) {
     if (static_cast<int>(j->brain->mediators.size()) < j->brain->MAX_MEDIATORS) return false;
   }
   return true;

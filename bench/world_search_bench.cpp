@@ -141,8 +141,8 @@ std::unique_ptr<World> trainingWorld(const Case& c) {
 std::unique_ptr<World> walledWorld(int n) {
   std::unique_ptr<World> w(new World());
   w->animate = false;
-  w->terrain = new Terrain(1, n, n, 0, 0, 0, 0, 0, kBlockSize);
-  w->random = new Random(11);
+  w->terrain.reset(new Terrain(1, n, n, 0, 0, 0, 0, 0, kBlockSize));
+  w->random.reset(new Random(11));
   const int m = n - 3;
   for (int i = m - 1; i <= m + 1; i++) {
     for (int j = m - 1; j <= m + 1; j++) {
@@ -152,14 +152,14 @@ std::unique_ptr<World> walledWorld(int n) {
   TerrainTestPeer::labelRegions(*w->terrain);
   w->terrain->build();
   const float white[3] = {1, 1, 1};
-  Jozz* jozz = new Jozz(white, w->terrain, 1, w->random, 1.0, 1.0);
+  Jozz* jozz = new Jozz(white, w->terrain.get(), 1, w->random.get(), 1.0, 1.0);
   jozz->setCell(1, 1, 3);  // yaw 270: facing +x
-  w->jozzes.push_back(jozz);
+  w->jozzes.emplace_back(jozz);
   w->states.push_back(JozzState());
   Random placement(3);
-  Mushroom* mushroom = new Mushroom(white, w->terrain, &placement);
+  Mushroom* mushroom = new Mushroom(white, w->terrain.get(), &placement);
   mushroom->placeAtCell(m, m);
-  w->mushrooms.push_back(mushroom);
+  w->mushrooms.emplace_back(mushroom);
   resetWorld(*w);
   animateJozz(*w, 0);
   return w;

@@ -68,7 +68,7 @@ WorldOptions batchOptions(int jozzes) {
 
 // Every brain holds at least `fill` mediators (its limit when fill is 0).
 bool brainsFull(const World& w, int fill = 0) {
-  for (const Jozz* j : w.jozzes) {
+  for (const auto& j : w.jozzes) {
     int want = fill > 0 ? fill : j->brain->MAX_MEDIATORS;
     if (static_cast<int>(j->brain->mediators.size()) < want) return false;
   }
@@ -77,7 +77,7 @@ bool brainsFull(const World& w, int fill = 0) {
 
 size_t mediatorsOf(const World& w) {
   size_t n = 0;
-  for (const Jozz* j : w.jozzes) n += j->brain->mediators.size();
+  for (const auto& j : w.jozzes) n += j->brain->mediators.size();
   return n;
 }
 
@@ -90,7 +90,7 @@ std::unique_ptr<World> fullWorld(int jozzes, int* warmUp, int limit = 0,
   std::string error;
   if (!initWorld(*w, &error)) return nullptr;
   if (limit > 0) {
-    for (Jozz* j : w->jozzes) j->brain->MAX_MEDIATORS = limit;
+    for (const auto& j : w->jozzes) j->brain->MAX_MEDIATORS = limit;
   }
   int steps = 0;
   while (!brainsFull(*w, fill) && steps < kWarmUpLimit) {

@@ -8,9 +8,9 @@
 #include "world/objects/pool.h"
 
 WorldViews::WorldViews(const World& world) : world_(world), terrain_(*world.terrain) {
-  for (const Jozz* jozz : world.jozzes) jozzes_.emplace_back(new JozzBody(jozz->colour));
-  for (const Mushroom* m : world.mushrooms) mushrooms_.emplace_back(new MushroomBody(m->colour));
-  for (const Pool* p : world.pools) pools_.emplace_back(new PoolBody(p->colour));
+  for (const auto& jozz : world.jozzes) jozzes_.emplace_back(new JozzBody(jozz->colour));
+  for (const auto& m : world.mushrooms) mushrooms_.emplace_back(new MushroomBody(m->colour));
+  for (const auto& p : world.pools) pools_.emplace_back(new PoolBody(p->colour));
 }
 
 void WorldViews::drawObjects(int skip) const {

@@ -138,28 +138,29 @@ class ForcedSearch::Impl {
         i_(i),
         sortByCost_(sortByCost),
         depthLimit_(depthLimit),
-        creature_(w.jozzes[i]),
+        creature_(w.jozzes[i].get()),
         savedState_(w.states[i]),
         savedNextId_(Jozz::nextId),
         savedAnimate_(w.animate),
         reached_(*w.terrain) {
-    for (const Mushroom* m : w.mushrooms) savedAlive_.push_back(m->alive ? 1 : 0);
+    for (const auto& m : w.mushrooms) savedAlive_.push_back(m->alive ? 1 : 0);
     // A light creature (its id is given back below): the simulation reads
     // and changes only its pose and its flags, which each expansion sets.
-    stand_.reset(new Jozz(w.terrain));
+    stand_ = new Jozz(w.terrain.get());
     // Training does not animate: every simulated move ends at once.
     w.animate = false;
-    w.jozzes[i] = stand_.get();
+    held_ = std::move(w.jozzes[i]);
+    w.jozzes[i].reset(stand_);
 
-    for (const Mushroom* m : w.mushrooms) targets_.mushroomCells.push_back(cellPair(*m));
-    for (const Pool* p : w.pools) targets_.poolCells.push_back(cellPair(*p));
+    for (const auto& m : w.mushrooms) targets_.mushroomCells.push_back(cellPair(*m));
+    for (const auto& p : w.pools) targets_.poolCells.push_back(cellPair(*p));
     targets_.aliveSets.push_back(savedAlive_);
     worldAliveSet_ = 0;
     rootPose_ = creature_->pose.clone();
   }
 
   ~Impl() {
-    w_.jozzes[i_] = creature_;
+    w_.jozzes[i_] = std::move(held_);  // the stand-in goes
     w_.states[i_] = savedState_;
     for (size_t k = 0; k < w_.mushrooms.size(); k++) w_.mushrooms[k]->alive = savedAlive_[k] != 0;
     w_.animate = savedAnimate_;
@@ -425,7 +426,7 @@ class ForcedSearch::Impl {
   int worldAliveSetNow() {
     std::vector<char> flags;
     flags.reserve(w_.mushrooms.size());
-    for (const Mushroom* m : w_.mushrooms) flags.push_back(m->alive ? 1 : 0);
+    for (const auto& m : w_.mushrooms) flags.push_back(m->alive ? 1 : 0);
     std::vector<std::vector<char>>& sets = targets_.aliveSets;
     int set = static_cast<int>(std::find(sets.begin(), sets.end(), flags) - sets.begin());
     if (set == static_cast<int>(sets.size())) sets.push_back(flags);
@@ -438,12 +439,13 @@ class ForcedSearch::Impl {
   const int i_;
   const bool sortByCost_;
   const int depthLimit_;
-  Jozz* const creature_;
+  Jozz* const creature_;  // held_ while the stand-in takes its slot
   const JozzState savedState_;
   std::vector<char> savedAlive_;
   const int savedNextId_;
   const bool savedAnimate_;
-  std::unique_ptr<Jozz> stand_;  // stands in the creature's slot
+  std::unique_ptr<Jozz> held_;
+  Jozz* stand_;    // stands in the creature's slot, which owns it
   Pose rootPose_;                // the creature's, with a composition count of 0
   SearchTargets targets_;
   int worldAliveSet_;  // the set the world's mushrooms hold now

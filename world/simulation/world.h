@@ -4,11 +4,13 @@
 // made of: the generator, the terrain, the creatures with their states, the
 // mushrooms and pools, the window's settings that the world file keeps, the
 // cycle counter and the training bookkeeping. The record owns the generator,
-// the terrain and every object in its lists; shutdownWorld deletes them.
+// the terrain and every object in its lists; shutdownWorld (or the record's
+// end) deletes them.
 // The program has one World; tests make their own.
 #ifndef KAVRA_WORLD_SIMULATION_WORLD_H_
 #define KAVRA_WORLD_SIMULATION_WORLD_H_
 
+#include <memory>
 #include <vector>
 
 #include "world/objects/jozz_state.h"
@@ -34,14 +36,14 @@ enum PaneMode {
 };
 
 struct World : WorldOptions {
-  Random* random = nullptr;          // program-wide generator, owned
-  Terrain* terrain = nullptr;        // owned; the T-maze object when there is one
-  TmazeTerrain* tmaze = nullptr;     // the same object as terrain on a T-maze
-  std::vector<Jozz*> jozzes;         // owned; index = creature number
-  std::vector<JozzState> states;     // one per creature
-  std::vector<Mushroom*> mushrooms;  // owned
-  std::vector<Pool*> pools;          // owned
-  std::vector<int> forcedPath;       // responses forced during training
+  std::unique_ptr<Random> random;    // program-wide generator
+  std::unique_ptr<Terrain> terrain;  // the T-maze object when there is one
+  TmazeTerrain* tmaze = nullptr;     // not owned: terrain, on a T-maze
+  std::vector<std::unique_ptr<Jozz>> jozzes;  // index = creature number
+  std::vector<JozzState> states;              // one per creature
+  std::vector<std::unique_ptr<Mushroom>> mushrooms;
+  std::vector<std::unique_ptr<Pool>> pools;
+  std::vector<int> forcedPath;  // responses forced during training
 
   int windowWidth = 850;
   int windowHeight = 690;
@@ -67,9 +69,9 @@ struct World : WorldOptions {
   // scaled; the window keeps it current. 0 stands still.
   float speedFactor = 0.0f;
 
-  World() = default;
-  explicit World(const WorldOptions& options) : WorldOptions(options) {}
-  ~World();  // destroyWorld
+  World();
+  explicit World(const WorldOptions& options);
+  ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 };

@@ -36,23 +36,19 @@ bool readWorldHead(ValueReader& in, World& w) {
   const int numMushrooms = readIntIn(in, 0, kMaxWorldObjects);
   const int numPools = readIntIn(in, 0, kMaxWorldObjects);
   const kavra_ulong randomSeed = in.Ulong();
-  Random* random = new Random(randomSeed);
+  std::unique_ptr<Random> random(new Random(randomSeed));
   readRandomState(in, *random);
   const kavra_ulong objectSeed = in.Ulong();
   const int tmazeTerrain = readIntIn(in, 0, 1);
   const kavra_ulong terrainSeed = in.Ulong();
   // A T-maze needs five cells a side.
   const int terrainDimension = readIntIn(in, tmazeTerrain == 1 ? 5 : 2, kMaxTerrainDimension);
-  if (!in.ok()) {
-    delete random;
-    return false;
-  }
+  if (!in.ok()) return false;
   w.numJozzes = numJozzes;
   w.numMushrooms = numMushrooms;
   w.numPools = numPools;
   w.randomSeed = randomSeed;
-  delete w.random;
-  w.random = random;
+  w.random = std::move(random);
   w.objectSeed = objectSeed;
   w.tmazeTerrain = tmazeTerrain;
   w.terrainSeed = terrainSeed;

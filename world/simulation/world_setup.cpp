@@ -32,7 +32,7 @@ bool standsOn(const Terrain& t, const WorldObject& o, int x, int z) {
 
 template <typename List>
 bool anyStandsOn(const Terrain& t, const List& list, int x, int z) {
-  for (const auto* o : list) {
+  for (const auto& o : list) {
     if (standsOn(t, *o, x, z)) return true;
   }
   return false;
@@ -63,13 +63,13 @@ bool makeTerrain(World& w, std::string* error) {
   const int d = w.terrainDimension;
   if (w.tmazeTerrain == 1) {
     w.tmaze = new TmazeTerrain(w.terrainSeed, d, d, kBlockSize);
-    w.terrain = w.tmaze;
+    w.terrain.reset(w.tmaze);
     if (!w.tmaze->built()) {
       *error = TmazeTerrain::kTooSmallMessage;
       return false;
     }
   } else {
-    w.terrain = new Terrain(w.terrainSeed, d, d, 5, 2, std::max(2, d / 2), 10, 0, kBlockSize);
+    w.terrain.reset(new Terrain(w.terrainSeed, d, d, 5, 2, std::max(2, d / 2), 10, 0, kBlockSize));
   }
   const float half = w.terrain->width * w.terrain->blockSize / 2;
   w.cameraPosition[0] = half;
@@ -85,12 +85,12 @@ bool makeTerrain(World& w, std::string* error) {
 // the record is refused unless whole and on the terrain (and, for a
 // creature, with a brain of the creature's shape).
 template <typename Object, typename Make, typename Taken>
-bool placeAll(World& w, int count, std::vector<Object*>& list, LoadFile& file, const char* failure,
-              Make make, Taken taken, std::string* error) {
+bool placeAll(World& w, int count, std::vector<std::unique_ptr<Object>>& list, LoadFile& file,
+              const char* failure, Make make, Taken taken, std::string* error) {
   for (int n = 0; n < count; n++) {
     bool placed = false;
     for (int attempt = 0; attempt < kPlacementTries && !placed; attempt++) {
-      std::unique_ptr<Object> o(make());
+      std::unique_ptr<Object> o = make();
       if (!o) break;
       if (file.loading()) {
         o->load(file.in());
@@ -104,7 +104,7 @@ bool placeAll(World& w, int count, std::vector<Object*>& list, LoadFile& file, c
         objectCell(*w.terrain, *o, &x, &z);
         placed = !taken(x, z);
       }
-      if (placed) list.push_back(o.release());
+      if (placed) list.push_back(std::move(o));
     }
     if (!placed) {
       *error = failure;
@@ -121,7 +121,8 @@ bool placeCreatures(World& w, Random& placement, LoadFile& file, std::string* er
     float colour[3];
     for (float& c : colour) c = static_cast<float>(placement.RAND_INTERVAL(0.0, 1.0));
     const RANDOM seed = placement.RAND();
-    Jozz* jozz = new Jozz(colour, w.terrain, seed, w.random, w.initHunger, w.initThirst);
+    std::unique_ptr<Jozz> jozz(new Jozz(colour, w.terrain.get(), seed, w.random.get(),
+                                        w.initHunger, w.initThirst));
     if (w.tmaze != nullptr) {
       jozz->setCell(w.tmaze->path.front().first, w.tmaze->path.front().second, 0);
     }
@@ -135,14 +136,15 @@ bool placeCreatures(World& w, Random& placement, LoadFile& file, std::string* er
 // Mushrooms (Object = Mushroom) or pools (Pool); a new one is placed again
 // on a cell of `others` or of an earlier one of its kind.
 template <typename Object, typename Others>
-bool placeObjects(World& w, int count, const float colour[3], std::vector<Object*>& list,
+bool placeObjects(World& w, int count, const float colour[3],
+                  std::vector<std::unique_ptr<Object>>& list,
                   const Others& others, Random& placement, LoadFile& file, std::string* error) {
   const Terrain& t = *w.terrain;
   auto make = [&]() {
-    std::unique_ptr<Object> o(new Object(colour, w.terrain, &placement));
-    if (!o->placed) return static_cast<Object*>(nullptr);  // no plain cell found
+    std::unique_ptr<Object> o(new Object(colour, w.terrain.get(), &placement));
+    if (!o->placed) return std::unique_ptr<Object>();  // no plain cell found
     if (w.tmaze != nullptr) o->placeAtCell(w.tmaze->path.back().first, w.tmaze->path.back().second);
-    return o.release();
+    return o;
   };
   auto taken = [&](int x, int z) {
     return anyStandsOn(t, others, x, z) || anyStandsOn(t, list, x, z);
@@ -152,7 +154,9 @@ bool placeObjects(World& w, int count, const float colour[3], std::vector<Object
 
 }  // namespace
 
-World::~World() { destroyWorld(*this); }
+World::World() = default;
+World::World(const WorldOptions& options) : WorldOptions(options) {}
+World::~World() = default;
 
 bool initWorld(World& w, std::string* error) {
   if (w.loadFile.empty()) return initWorldFrom(w, nullptr, error);
@@ -174,8 +178,7 @@ bool initWorldFrom(World& w, FILE* load, std::string* error) {
     }
   } else {
     if (w.randomSeed == kSeedNotGiven) w.randomSeed = static_cast<kavra_ulong>(time(nullptr));
-    delete w.random;
-    w.random = new Random(w.randomSeed);
+    w.random.reset(new Random(w.randomSeed));
     if (w.objectSeed == kSeedNotGiven) w.objectSeed = w.randomSeed;
     if (w.terrainSeed == kSeedNotGiven) w.terrainSeed = w.randomSeed;
   }
@@ -221,11 +224,11 @@ bool saveWorld(const World& w, const char* path) {
   return replaceFile(path, "w", [&w](FILE* fp) {
     ValueWriter out(fp);
     writeWorldHead(out, w);
-    for (const Jozz* jozz : w.jozzes) jozz->save(out);
+    for (const auto& jozz : w.jozzes) jozz->save(out);
     out.Int(w.selectedJozz);
     for (const JozzState& s : w.states) s.save(out);
-    for (const Mushroom* m : w.mushrooms) m->save(out);
-    for (const Pool* p : w.pools) p->save(out);
+    for (const auto& m : w.mushrooms) m->save(out);
+    for (const auto& p : w.pools) p->save(out);
     writeWorldTail(out, w);
     return out.ok();
   });
@@ -242,17 +245,12 @@ bool shutdownWorld(World& w, std::string* error) {
 }
 
 void destroyWorld(World& w) {
-  for (Jozz*& jozz : w.jozzes) delete jozz;
-  for (Mushroom*& m : w.mushrooms) delete m;
-  for (Pool*& p : w.pools) delete p;
   w.jozzes.clear();
   w.states.clear();
   w.mushrooms.clear();
   w.pools.clear();
-  delete w.terrain;
-  w.terrain = nullptr;
   w.tmaze = nullptr;
-  delete w.random;
-  w.random = nullptr;
+  w.terrain.reset();
+  w.random.reset();
   w.forcedPath.clear();
 }

@@ -267,7 +267,7 @@ CellView senseCell(const World& w, int i, int d, const float probe[3]) {
       }
       return view;
     }
-    for (const Mushroom* m : w.mushrooms) {
+    for (const auto& m : w.mushrooms) {
       float q[3];
       m->getPosition(q);
       if (m->alive && within(q, p, reach)) {
@@ -276,7 +276,7 @@ CellView senseCell(const World& w, int i, int d, const float probe[3]) {
         return view;
       }
     }
-    for (const Pool* pool : w.pools) {
+    for (const auto& pool : w.pools) {
       float q[3];
       pool->getPosition(q);
       if (within(q, p, reach)) {
@@ -339,7 +339,7 @@ void respondJozz(World& w, int i, int r) {
         jozz.getForward(forward);
         probePoint(w, i, forward, p);
         const float reach = kReach * w.terrain->blockSize;
-        for (Mushroom* m : w.mushrooms) {
+        for (const auto& m : w.mushrooms) {
           float q[3];
           m->getPosition(q);
           if (m->alive && within(q, p, reach)) m->alive = false;
@@ -363,7 +363,7 @@ void resetWorld(World& w) {
     s.moveKind = MOVE_FORWARD;
     s.moveRemaining = 0.0f;
   }
-  for (Mushroom* m : w.mushrooms) m->alive = true;
+  for (const auto& m : w.mushrooms) m->alive = true;
 }
 
 void resetTraining(World& w) {

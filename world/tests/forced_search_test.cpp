@@ -116,8 +116,9 @@ struct Snapshot {
   bool animate;
   std::string file;
 
-  explicit Snapshot(const World& w) : slots(w.jozzes), nextId(Jozz::nextId), animate(w.animate) {
-    for (const Jozz* j : w.jozzes) {
+  explicit Snapshot(const World& w) : nextId(Jozz::nextId), animate(w.animate) {
+    for (const auto& j : w.jozzes) slots.push_back(j.get());
+    for (const auto& j : w.jozzes) {
       poses.push_back(j->pose);
       flags.push_back(std::make_pair(j->gotFood, j->gotWater));
     }
@@ -125,7 +126,7 @@ struct Snapshot {
       const char* bytes = reinterpret_cast<const char*>(&s);
       states.push_back(std::vector<char>(bytes, bytes + sizeof s));
     }
-    for (const Mushroom* m : w.mushrooms) alive.push_back(m->alive);
+    for (const auto& m : w.mushrooms) alive.push_back(m->alive);
     TempDir dir;
     EXPECT_TRUE(saveWorld(w, dir.file("snapshot.world").c_str()));
     file = readWholeFile(dir.file("snapshot.world"));

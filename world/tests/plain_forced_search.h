@@ -68,19 +68,20 @@ struct PlainSearch {
     expanded = made = 0;
     if (trace != nullptr) trace->clear();
     if (i < 0 || i >= static_cast<int>(w.jozzes.size()) || w.terrain == nullptr) return false;
-    Jozz* const creature = w.jozzes[i];
+    Jozz* const creature = w.jozzes[i].get();
     const JozzState savedState = w.states[i];
     std::vector<char> savedAlive;
-    for (const Mushroom* m : w.mushrooms) savedAlive.push_back(m->alive ? 1 : 0);
+    for (const auto& m : w.mushrooms) savedAlive.push_back(m->alive ? 1 : 0);
     const int savedNextId = Jozz::nextId;
     const bool savedAnimate = w.animate;
-    std::unique_ptr<Jozz> stand(new Jozz(w.terrain));
+    Jozz* const stand = new Jozz(w.terrain.get());  // owned by the creature's slot
+    std::unique_ptr<Jozz> held = std::move(w.jozzes[i]);
     w.animate = false;
-    w.jozzes[i] = stand.get();
+    w.jozzes[i].reset(stand);
 
     SearchTargets targets;
-    for (const Mushroom* m : w.mushrooms) targets.mushroomCells.push_back(cellOf(w, *m));
-    for (const Pool* p : w.pools) targets.poolCells.push_back(cellOf(w, *p));
+    for (const auto& m : w.mushrooms) targets.mushroomCells.push_back(cellOf(w, *m));
+    for (const auto& p : w.pools) targets.poolCells.push_back(cellOf(w, *p));
     targets.aliveSets.push_back(savedAlive);
 
     Node root;
@@ -141,7 +142,7 @@ struct PlainSearch {
     }
     nodes_.clear();
     closedSet_.clear();
-    w.jozzes[i] = creature;
+    w.jozzes[i] = std::move(held);
     w.states[i] = savedState;
     for (size_t k = 0; k < w.mushrooms.size(); k++) w.mushrooms[k]->alive = savedAlive[k] != 0;
     w.animate = savedAnimate;
@@ -208,7 +209,7 @@ struct PlainSearch {
     child.node.serial = made++;
     child.pose = stand.pose;
     std::vector<char> flags;
-    for (const Mushroom* m : w.mushrooms) flags.push_back(m->alive ? 1 : 0);
+    for (const auto& m : w.mushrooms) flags.push_back(m->alive ? 1 : 0);
     std::vector<std::vector<char>>& sets = targets.aliveSets;
     const auto set = std::find(sets.begin(), sets.end(), flags);
     child.node.aliveSet = static_cast<int>(set - sets.begin());

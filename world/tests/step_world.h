@@ -18,8 +18,8 @@ class StepWorld {
   static constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
 
   StepWorld(int width, int depth) : placement(3) {
-    w.terrain = flatTerrain(width, depth).release();
-    w.random = new Random(11);
+    w.terrain = flatTerrain(width, depth);
+    w.random.reset(new Random(11));
     w.animate = false;
   }
 
@@ -27,9 +27,9 @@ class StepWorld {
 
   // A creature standing at the centre of cell (x, z), facing `heading`.
   int addJozz(int x, int z, int heading) {
-    Jozz* j = new Jozz(kWhite, w.terrain, 1, w.random, 1.0, 1.0);
+    Jozz* j = new Jozz(kWhite, w.terrain.get(), 1, w.random.get(), 1.0, 1.0);
     j->setCell(x, z, (heading + 2) % 4);  // yaw 0 faces +z, heading 2
-    w.jozzes.push_back(j);
+    w.jozzes.emplace_back(j);
     w.states.push_back(JozzState());
     const int i = static_cast<int>(w.jozzes.size()) - 1;
     EXPECT_TRUE(animateJozz(w, i));
@@ -37,15 +37,15 @@ class StepWorld {
     return i;
   }
   Mushroom* addMushroom(int x, int z) {
-    Mushroom* m = new Mushroom(kWhite, w.terrain, &placement);
+    Mushroom* m = new Mushroom(kWhite, w.terrain.get(), &placement);
     m->placeAtCell(x, z);
-    w.mushrooms.push_back(m);
+    w.mushrooms.emplace_back(m);
     return m;
   }
   Pool* addPool(int x, int z) {
-    Pool* p = new Pool(kWhite, w.terrain, &placement);
+    Pool* p = new Pool(kWhite, w.terrain.get(), &placement);
     p->placeAtCell(x, z);
-    w.pools.push_back(p);
+    w.pools.emplace_back(p);
     return p;
   }
 

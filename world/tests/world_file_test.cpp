@@ -17,7 +17,7 @@ struct SeededWorld : World {
     numMushrooms = 3;
     numPools = 0;
     randomSeed = 1234;
-    random = new Random(randomSeed);
+    random.reset(new Random(randomSeed));
     objectSeed = 99;
     tmazeTerrain = 0;
     terrainSeed = 4000000000u;

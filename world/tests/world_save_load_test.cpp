@@ -84,7 +84,7 @@ struct Layout {
 Layout layoutOf(const World& w) {
   Layout l;
   size_t at = 633;
-  for (const Jozz* j : w.jozzes) {
+  for (const auto& j : w.jozzes) {
     l.creatures.push_back(at);
     const size_t brain = textLines(writtenText([&](ValueWriter& out) {
                            out.check(j->brain->save(out.file()));
@@ -203,7 +203,7 @@ TEST(WorldFileDamage, EveryTruncationIsRefused) {
     EXPECT_FALSE(loads(prefix, back, &error)) << n;
     EXPECT_EQ(refusal, error) << n;
     EXPECT_TRUE(back.jozzes.empty());
-    EXPECT_EQ(nullptr, back.terrain);
+    EXPECT_EQ(nullptr, back.terrain.get());
     prefix += lines[n] + "\n";
   }
   BatchWorld whole;

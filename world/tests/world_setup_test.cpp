@@ -54,7 +54,7 @@ TEST(InitWorld, PlacementFollowsTheSeeds) {
   Random placement(21);
   std::set<Cell> creatures;
   int id = firstId;
-  for (const Jozz* jozz : w.jozzes) {
+  for (const auto& jozz : w.jozzes) {
     for (;;) {
       float colour[3];
       for (float& c : colour) c = static_cast<float>(placement.RAND_INTERVAL(0.0, 1.0));
@@ -75,7 +75,7 @@ TEST(InitWorld, PlacementFollowsTheSeeds) {
     }
   }
   std::set<Cell> mushrooms, pools;
-  for (const Mushroom* m : w.mushrooms) {
+  for (const auto& m : w.mushrooms) {
     for (;;) {
       Random cells(placement.RAND());
       const int i = cells.RAND_CHOICE(3);
@@ -89,7 +89,7 @@ TEST(InitWorld, PlacementFollowsTheSeeds) {
       break;
     }
   }
-  for (const Pool* p : w.pools) {
+  for (const auto& p : w.pools) {
     for (;;) {
       Random cells(placement.RAND());
       const int i = cells.RAND_CHOICE(3);
@@ -121,12 +121,12 @@ TEST(InitWorld, WhoMayShareACell) {
     std::string error;
     ASSERT_TRUE(initWorld(w, &error)) << seed << ": " << error;
     std::set<Cell> creatures, mushrooms, pools;
-    for (const Jozz* j : w.jozzes) EXPECT_TRUE(creatures.insert(cellOf(*j)).second) << seed;
-    for (const Mushroom* m : w.mushrooms) {
+    for (const auto& j : w.jozzes) EXPECT_TRUE(creatures.insert(cellOf(*j)).second) << seed;
+    for (const auto& m : w.mushrooms) {
       EXPECT_FALSE(creatures.count(cellOf(*m))) << seed;
       EXPECT_TRUE(mushrooms.insert(cellOf(*m)).second) << seed;
     }
-    for (const Pool* p : w.pools) {
+    for (const auto& p : w.pools) {
       EXPECT_FALSE(mushrooms.count(cellOf(*p))) << seed;
       EXPECT_TRUE(pools.insert(cellOf(*p)).second) << seed;
       if (creatures.count(cellOf(*p))) poolOnCreature = true;
@@ -150,7 +150,7 @@ TEST(InitWorld, CountsAtTheEdges) {
   EXPECT_FALSE(initWorld(over, &error));
   EXPECT_EQ("Cannot place jozz on terrain\n", error);
   EXPECT_TRUE(over.jozzes.empty());
-  EXPECT_EQ(nullptr, over.terrain);
+  EXPECT_EQ(nullptr, over.terrain.get());
 
   World mushrooms(seeded(2, 3, 0, 2, 5));
   EXPECT_FALSE(initWorld(mushrooms, &error));
@@ -184,7 +184,7 @@ TEST(InitWorld, TmazeStartAndFood) {
   std::string error;
   ASSERT_TRUE(initWorld(w, &error)) << error;
   ASSERT_NE(nullptr, w.tmaze);
-  EXPECT_EQ(w.terrain, static_cast<Terrain*>(w.tmaze));
+  EXPECT_EQ(w.terrain.get(), static_cast<Terrain*>(w.tmaze));
   EXPECT_EQ(w.tmaze->path.front(), cellOf(*w.jozzes[0]));
   EXPECT_EQ(0.0f, w.jozzes[0]->startYaw);
   EXPECT_EQ(w.tmaze->path.back(), cellOf(*w.mushrooms[0]));

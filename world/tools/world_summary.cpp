@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
            j.brain->MAX_MEDIATORS);
   }
   int uneaten = 0;
-  for (const Mushroom* m : w.mushrooms) uneaten += m->alive ? 1 : 0;
+  for (const auto& m : w.mushrooms) uneaten += m->alive ? 1 : 0;
   printf("Mushrooms: %zu, %d of them uneaten. Pools: %zu.\n", w.mushrooms.size(), uneaten,
          w.pools.size());
   printf("World file: %s\n", argv[1]);

@@ -21,22 +21,20 @@ void expectLines(const std::vector<TextLine>& got, const std::vector<TextLine>& 
   }
 }
 
-// A world of one creature on a flat 4 x 4 terrain; the creature is the
-// test's and leaves the world's list before the world goes.
+// A world of one creature on a flat 4 x 4 terrain that the test keeps.
 class StatusTest : public testing::Test {
  protected:
   StatusTest() : terrain(flatTerrain(4, 4)), random(7) {
     const float colour[3] = {1, 0, 0};
-    jozz.reset(new Jozz(colour, terrain.get(), 3, &random, 0.25, 0.5));
-    w.jozzes.push_back(jozz.get());
+    jozz = new Jozz(colour, terrain.get(), 3, &random, 0.25, 0.5);
+    w.jozzes.emplace_back(jozz);
     w.states.resize(1);
     w.selectedJozz = 0;
   }
-  ~StatusTest() override { w.jozzes.clear(); }
 
   std::unique_ptr<Terrain> terrain;
   Random random;
-  std::unique_ptr<Jozz> jozz;
+  Jozz* jozz;  // the world's
   World w;
 };
 
