@@ -140,11 +140,19 @@ void Kavra::Mediator::responseFiring(double strength) {
 }
 
 void Kavra::Mediator::effectFiring(double strength) {
+  if (effectEnablings.enablings.empty()) {
+    // Nothing fires or expires: the cause begin is reset as the walk of the
+    // enablings resets it, and the parents are told a ratio of 0 (a firing
+    // strength of 0 over any enablement).
+    causeBegin =
+        edition::kCauseBeginFromLatestEnabling ? NULL_ID : kavra->eventClock;
+    firingStrength = 0.0;
+    notifyParents(0.0);
+    return;
+  }
   // Awaited as the effect of a parent, this mediator's own enablement stays:
   // the parent learns from this firing.
-  // (Only an enabling's firing or expiry asks; without any there is no
-  // need to look at the parents.)
-  bool learns = effectEnablings.enablings.empty() || !awaitedAsEffect();
+  bool learns = !awaitedAsEffect();
   double E = getEnablement();
   firingStrength = 0.0;
   fireEffectEnablings(strength, E, learns);
