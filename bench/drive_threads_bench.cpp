@@ -8,8 +8,8 @@
 // 10,000, where each holds its MAX_MEDIATORS), or loaded from the network
 // file an earlier run left in the cache folder (DIR, default the working
 // folder; drive-CONFIG-CYCLES.net). A file keeps no effective enablements,
-// so the network then cycles once on the first sensors of its
-// configuration's stream; every need is set to 1 (every goal seeds), one
+// so the network's enable phase runs once to make them; every need is set
+// to 1 (every goal seeds), one
 // drive phase runs untimed, and N (default 20) drive phases are timed by the
 // wall clock. The line gives the mediators, the pool's threads (set them
 // with KAVRA_THREADS), the smallest and the median time of a phase, and a
@@ -72,8 +72,7 @@ int bench(int config, long cycles, const std::string& cache, int repeat) {
     }
     if (!net.load(file.c_str())) return 1;  // the same state either way
   }
-  sim::PatternStream stream(net.numSensors, 7);
-  net.cycle(stream.sense());
+  net.enable();  // the effective enablements, which no file keeps
   for (int need = 0; need < net.numNeeds; need++) net.setNeed(need, 1.0);
   net.drive();
 
