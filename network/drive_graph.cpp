@@ -46,7 +46,6 @@ void Kavra::DriveGraph::update(Kavra& net, const ValueSet& needs) {
   made_ = 0;
   ragged_ = false;
   order_.clear();
-  pendingParts_.clear();
   const size_t numNeeds = static_cast<size_t>(numNeeds_);
   net.forEachNeuron([&](Neuron* n) {
     bool fresh;
@@ -67,23 +66,6 @@ void Kavra::DriveGraph::update(Kavra& net, const ValueSet& needs) {
       markDirty(slot);
     }
   });
-  // The parts of mediators made or rewired now have nodes: their notify
-  // lists gained an entry.
-  for (uint32_t slot : pendingParts_) {
-    Source& source = sources_[slot];
-    for (int i = 0; i < 3; i++) {
-      uint32_t part = kNoSlot;
-      if (source.parts[i] != NULL) {
-        part = source.parts[i]->driveSlot_;
-        if (part < neurons_.size() && neurons_[part] == source.parts[i]) {
-          markDirty(part);
-        } else {
-          part = kNoSlot;
-        }
-      }
-      source.partSlots[i] = part;
-    }
-  }
   dropGone();
   makeDirtySteps();
 }
@@ -124,8 +106,21 @@ void Kavra::DriveGraph::noteMediator(Mediator* m, uint32_t slot, bool fresh) {
   const double responseShare = m->responseEnablings.getValue();
   const double effectShare = m->effectEnablings.getValue();
   const double enablingWeight = m->effectiveEnablingWeight;
+  // The parts' nodes (a part comes before the mediator in the network's
+  // order, so it has its node already).
+  uint32_t partSlots[3];
   const Neuron* parts[3] = {m->cause, m->response, m->effect};
-  const bool rewired = fresh || !std::equal(parts, parts + 3, source.parts);
+  bool rewired = fresh;
+  for (int i = 0; i < 3; i++) {
+    partSlots[i] = kNoSlot;
+    if (parts[i] != NULL) {
+      uint32_t part = parts[i]->driveSlot_;
+      if (part < neurons_.size() && neurons_[part] == parts[i]) {
+        partSlots[i] = part;
+      }
+    }
+    if (partSlots[i] != source.partSlots[i]) rewired = true;
+  }
   if (rewired || !same(effective, source.effective) ||
       !same(base, source.base) ||
       !same(responseShare, source.responseShare) ||
@@ -134,15 +129,15 @@ void Kavra::DriveGraph::noteMediator(Mediator* m, uint32_t slot, bool fresh) {
   }
   if (rewired) {
     // The old parts lost an entry, the new ones gained one.
-    for (uint32_t part : source.partSlots) {
-      if (part != kNoSlot && neurons_[part] != NULL) markDirty(part);
+    for (int i = 0; i < 3; i++) {
+      uint32_t old = source.partSlots[i];
+      if (old != kNoSlot && neurons_[old] != NULL) markDirty(old);
+      if (partSlots[i] != kNoSlot) markDirty(partSlots[i]);
+      source.partSlots[i] = partSlots[i];
     }
-    std::copy(parts, parts + 3, source.parts);
-    pendingParts_.push_back(slot);
   } else if (!same(enablingWeight, source.enablingWeight)) {
     // It weighs the step to it from its effect.
-    uint32_t effect = source.partSlots[2];
-    if (effect != kNoSlot && neurons_[effect] != NULL) markDirty(effect);
+    if (partSlots[2] != kNoSlot) markDirty(partSlots[2]);
   }
   source.effective = effective;
   source.base = base;

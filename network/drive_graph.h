@@ -71,16 +71,15 @@ class Kavra::DriveGraph {
   };
   // What a node's steps were made from. For a mediator: its effective
   // enablement, base enablement, response and effect shares and effective
-  // enabling weight, and its parts (with their nodes, which stay known
-  // after the mediator is gone). `room`: steps that fit at the node's
-  // begin.
+  // enabling weight, and the nodes of its parts (cause, response, effect;
+  // still known after the mediator is gone). `room`: steps that fit at the
+  // node's begin.
   struct Source {
     double effective;
     double base;
     double responseShare;
     double effectShare;
     double enablingWeight;
-    const Neuron* parts[3];  // cause, response, effect
     uint32_t partSlots[3];
     uint32_t room;
   };
@@ -88,7 +87,7 @@ class Kavra::DriveGraph {
   // reduction held in the current seed, the seed that last reached the
   // node, whether it is on the path, the largest need reduction it accepted
   // (not a number for none), the seeds that reached it; and its stack of
-  // records. Lanes are kept for the process, and taken by a phase's seats.
+  // records. A phase makes one lane per seat.
   struct Lane {
     std::vector<double> held;
     std::vector<uint32_t> seed;
@@ -142,9 +141,6 @@ class Kavra::DriveGraph {
   // have the same bits.
   template <int kNeeds>
   void walkInParallel(const double* needs, int threads);
-  static Lane* takeLane();
-  static void giveLane(Lane* lane);
-  static std::vector<std::unique_ptr<Lane> >& laneStock();
 
   std::vector<Node> nodes_;       // by slot
   std::vector<Neuron*> neurons_;  // by slot; null for a slot given back
@@ -153,7 +149,6 @@ class Kavra::DriveGraph {
   std::vector<uint32_t> free_;    // slots given back
   std::vector<uint32_t> order_;   // live slots, in the network's order
   std::vector<uint32_t> dirty_;   // slots whose steps must be made
-  std::vector<uint32_t> pendingParts_;  // mediators made or rewired
   std::vector<uint8_t> marked_;   // by slot: in dirty_
   std::vector<Step> steps_;
   size_t holes_ = 0;              // steps no node uses

@@ -7,8 +7,6 @@
 #include <atomic>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <utility>
 #include <vector>
 
 #include "common/edition.h"
@@ -440,8 +438,12 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
           static_cast<Mediator*>(neurons_[s])->goalValueSubsumed() ? 2 : 1;
     }
   }
+  // The lanes last for the phase: between phases the network holds no
+  // memory for its threads.
   const size_t slots = nodes_.size();
-  Lane* first = takeLane();
+  std::vector<std::unique_ptr<Lane> > lanes;
+  lanes.emplace_back(new Lane);
+  Lane* first = lanes[0].get();
   first->prepare(slots);
   seeds_.clear();
   double idle = 0.0;
@@ -453,7 +455,6 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
     work = walk.work();
   }
   if (seeds_.empty()) {
-    giveLane(first);
     lastWork_ = work;
     return;
   }
@@ -464,14 +465,12 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
 
   const int seats = static_cast<int>(
       std::min(static_cast<size_t>(threads), seeds_.size()));
-  std::vector<Lane*> lanes(seats, NULL);
-  lanes[0] = first;
-  for (int i = 1; i < seats; i++) lanes[i] = takeLane();
+  while (static_cast<int>(lanes.size()) < seats) lanes.emplace_back(new Lane);
   std::vector<size_t> works(seats, 0);
   std::vector<uint8_t> joined(seats, 0);
   std::atomic<size_t> next(1);
   WorkerPool::instance().run(seats, [&](int seat) {
-    Lane* lane = lanes[seat];
+    Lane* lane = lanes[seat].get();
     if (seat != 0) lane->prepare(slots);
     Walk<kNeeds, true> walk(*this, needs, lane);
     for (size_t i = next.fetch_add(1); i < seeds_.size();
@@ -489,7 +488,7 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
       size_t reached = 0;
       for (int seat = 0; seat < seats; seat++) {
         if (!joined[seat]) continue;
-        const Lane* lane = lanes[seat];
+        const Lane* lane = lanes[seat].get();
         if (lane->best[s] > motive) motive = lane->best[s];
         reached += lane->reached[s];
       }
@@ -499,10 +498,7 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
     nodes_[s].motiveValid = true;
   }
   lastWork_ = work;
-  for (int seat = 0; seat < seats; seat++) {
-    lastWork_ += works[seat];
-    giveLane(lanes[seat]);
-  }
+  for (int seat = 0; seat < seats; seat++) lastWork_ += works[seat];
 }
 
 void Kavra::DriveGraph::Lane::prepare(size_t slots) {
@@ -511,38 +507,6 @@ void Kavra::DriveGraph::Lane::prepare(size_t slots) {
   onPath.assign(slots, 0);
   best.assign(slots, std::numeric_limits<double>::quiet_NaN());
   reached.assign(slots, 0);
-}
-
-namespace {
-
-std::mutex laneMutex;
-
-}  // namespace
-
-// Lanes not taken, kept for the process and freed at its end.
-std::vector<std::unique_ptr<Kavra::DriveGraph::Lane> >&
-Kavra::DriveGraph::laneStock() {
-  static std::vector<std::unique_ptr<Lane> > stock;
-  return stock;
-}
-
-Kavra::DriveGraph::Lane* Kavra::DriveGraph::takeLane() {
-  {
-    std::lock_guard<std::mutex> lock(laneMutex);
-    std::vector<std::unique_ptr<Lane> >& stock = laneStock();
-    if (!stock.empty()) {
-      Lane* lane = stock.back().release();
-      stock.pop_back();
-      return lane;
-    }
-  }
-  return new Lane;
-}
-
-void Kavra::DriveGraph::giveLane(Lane* lane) {
-  std::unique_ptr<Lane> kept(lane);
-  std::lock_guard<std::mutex> lock(laneMutex);
-  laneStock().push_back(std::move(kept));
 }
 
 size_t Kavra::DriveGraph::depthRecords() const {
