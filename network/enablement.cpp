@@ -39,7 +39,9 @@ void Kavra::enable() {
     for (size_t i = 0; i < re.size(); i++) re[i]->newInSet = false;
     std::vector<Enabling*>& ee = m->effectEnablings.enablings;
     for (size_t i = 0; i < ee.size(); i++) ee[i]->newInSet = false;
-    if (m->response != NULL) m->responseFiring(m->response->firingStrength);
+    if (m->response != NULL && !re.empty()) {
+      m->responseFiring(m->response->firingStrength);
+    }
   }
   pendingCauseFirings.clear();
 
@@ -76,7 +78,10 @@ void Kavra::enable() {
   pendingCauseFirings.clear();
 
   for (Mediator* m : mediators) {
-    m->retireEnablings(false);
+    if (!m->responseEnablings.enablings.empty() ||
+        !m->effectEnablings.enablings.empty()) {
+      m->retireEnablings(false);
+    }
     m->effectiveEnablementValid = false;
   }
   // Effective enablement looks at the parents, so it follows a whole walk.
