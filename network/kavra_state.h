@@ -132,7 +132,11 @@ class KavraState {
     // Resets and frees every enabling.
     void clear();
     // Sum of the values, in order.
-    double getValue() const;
+    double getValue() const {
+      double sum = 0.0;
+      for (const Enabling* e : enablings) sum += e->value;
+      return sum;
+    }
     int size() const { return static_cast<int>(enablings.size()); }
 
     EnablingSet(const EnablingSet&) = delete;

@@ -35,12 +35,6 @@ void Kavra::EnablingSet::clear() {
   enablings.clear();
 }
 
-double Kavra::EnablingSet::getValue() const {
-  double sum = 0.0;
-  for (size_t i = 0; i < enablings.size(); i++) sum += enablings[i]->value;
-  return sum;
-}
-
 // ---- Neuron. ----
 
 namespace {
