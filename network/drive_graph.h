@@ -89,11 +89,14 @@ class Kavra::DriveGraph {
   // (not a number for none), the seeds that reached it; and its stack of
   // records. A phase makes one lane per seat.
   struct Lane {
-    std::vector<double> held;
-    std::vector<uint32_t> seed;
-    std::vector<uint8_t> onPath;
-    std::vector<double> best;
-    std::vector<uint32_t> reached;
+    struct Mark {  // one node's, together so that a visit reads one line
+      double held;
+      double best;
+      uint32_t seed;
+      uint32_t reached;
+      bool onPath;
+    };
+    std::vector<Mark> marks;  // by slot
     std::vector<double> records;
     void prepare(size_t slots);
   };
@@ -132,8 +135,9 @@ class Kavra::DriveGraph {
   void walk(Kavra& net, const ValueSet& needs);
   template <int kNeeds>
   void walkOn(const double* needs, int threads);
-  // The seeds walked on `threads` threads, each with a lane: the first seed
-  // alone, then the others as the seats take them. A node's motive is then
+  // The seeds walked on `threads` threads, each with a lane, as the seats
+  // take them; the seat of the first seed notes what it left each node
+  // before it goes on. A node's motive is then
   // the need reduction the first seed left it when that is not a number,
   // else the largest of it, of every lane's largest and, when some seed
   // missed the node, of the reduction of no change: what folding the seeds

@@ -238,16 +238,17 @@ class Kavra::DriveGraph::Walk {
     if constexpr (kParallel) {
       // A lane folds no idle value: the seeds that missed a node are
       // counted when the lanes are folded together.
-      uint32_t& seed = lane_->seed[t];
-      double& held = lane_->held[t];
+      Lane::Mark& mark = lane_->marks[t];
+      uint32_t& seed = mark.seed;
+      double& held = mark.held;
       if (seed == seed_) {
         if (!(v >= kNegligible && v - held > kNegligible)) return false;
       } else {
         seed = seed_;
-        lane_->reached[t]++;
+        mark.reached++;
       }
       held = v;
-      double& best = lane_->best[t];
+      double& best = mark.best;
       if (v == v && !(v <= best)) best = v;
       return true;
     }
@@ -335,12 +336,12 @@ class Kavra::DriveGraph::Walk {
   }
 
   bool onPath(uint32_t t, const Node& node) const {
-    if constexpr (kParallel) return lane_->onPath[t] != 0;
+    if constexpr (kParallel) return lane_->marks[t].onPath;
     return node.onPath;
   }
   void setOnPath(uint32_t t, Node& node, bool on) {
     if constexpr (kParallel) {
-      lane_->onPath[t] = on;
+      lane_->marks[t].onPath = on;
     } else {
       node.onPath = on;
     }
@@ -451,7 +452,6 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
   {
     Walk<kNeeds, true> walk(*this, needs, first);
     walk.seeds(&seeds_, &idle);
-    if (!seeds_.empty()) walk.seedAt(seeds_[0], 1);
     work = walk.work();
   }
   if (seeds_.empty()) {
@@ -459,16 +459,13 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
     return;
   }
   first_.resize(slots);
-  for (uint32_t s : order_) {
-    first_[s] = first->seed[s] == 1 ? first->held[s] : idle;
-  }
 
   const int seats = static_cast<int>(
       std::min(static_cast<size_t>(threads), seeds_.size()));
   while (static_cast<int>(lanes.size()) < seats) lanes.emplace_back(new Lane);
   std::vector<size_t> works(seats, 0);
   std::vector<uint8_t> joined(seats, 0);
-  std::atomic<size_t> next(1);
+  std::atomic<size_t> next(0);
   WorkerPool::instance().run(seats, [&](int seat) {
     Lane* lane = lanes[seat].get();
     if (seat != 0) lane->prepare(slots);
@@ -476,6 +473,12 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
     for (size_t i = next.fetch_add(1); i < seeds_.size();
          i = next.fetch_add(1)) {
       walk.seedAt(seeds_[i], static_cast<uint32_t>(i + 1));
+      if (i != 0) continue;
+      // What the first seed left each node, before the lane goes on.
+      for (uint32_t s : order_) {
+        const Lane::Mark& mark = lane->marks[s];
+        first_[s] = mark.seed == 1 ? mark.held : idle;
+      }
     }
     works[seat] = walk.work();
     joined[seat] = 1;
@@ -489,8 +492,9 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
       for (int seat = 0; seat < seats; seat++) {
         if (!joined[seat]) continue;
         const Lane* lane = lanes[seat].get();
-        if (lane->best[s] > motive) motive = lane->best[s];
-        reached += lane->reached[s];
+        const Lane::Mark& mark = lane->marks[s];
+        if (mark.best > motive) motive = mark.best;
+        reached += mark.reached;
       }
       if (reached < count && idle > motive) motive = idle;
     }
@@ -502,11 +506,13 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
 }
 
 void Kavra::DriveGraph::Lane::prepare(size_t slots) {
-  held.assign(slots, 0.0);
-  seed.assign(slots, 0);
-  onPath.assign(slots, 0);
-  best.assign(slots, std::numeric_limits<double>::quiet_NaN());
-  reached.assign(slots, 0);
+  Mark none;
+  none.held = 0.0;
+  none.best = std::numeric_limits<double>::quiet_NaN();
+  none.seed = 0;
+  none.reached = 0;
+  none.onPath = false;
+  marks.assign(slots, none);
 }
 
 size_t Kavra::DriveGraph::depthRecords() const {
