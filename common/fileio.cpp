@@ -1,46 +1,52 @@
-// Binary file primitives (edition 5.2).
+// Binary file primitives (edition 5.2): each value's bytes are copied
+// into or out of the stream's own buffer (common/stream_buffer.h).
 #include "common/fileio.h"
 
 #include <string.h>
 
 #include <string>
 
+#include "common/stream_buffer.h"
+
 namespace {
 
-// Little-endian encoding of an unsigned value of `n` bytes.
-void encode(uint64_t v, unsigned char* out, int n) {
-  for (int i = 0; i < n; i++) out[i] = static_cast<unsigned char>(v >> (8 * i));
+// The bytes of an unsigned value in little-endian order, the files' order:
+// on a little-endian machine the value's own bytes.
+template <typename U>
+void encode(U v, unsigned char (&out)[sizeof(U)]) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  memcpy(out, &v, sizeof(U));
+#else
+  for (size_t i = 0; i < sizeof(U); i++) out[i] = static_cast<unsigned char>(v >> (8 * i));
+#endif
 }
 
-uint64_t decode(const unsigned char* in, int n) {
-  uint64_t v = 0;
-  for (int i = 0; i < n; i++) v |= static_cast<uint64_t>(in[i]) << (8 * i);
+template <typename U>
+U decode(const unsigned char (&in)[sizeof(U)]) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  U v;
+  memcpy(&v, in, sizeof(U));
   return v;
-}
-
-// Reads exactly n (<= 8) bytes; true on success.
-bool readRaw(unsigned char* buf, int n, FILE* fp) {
-  return fp != NULL && fread(buf, static_cast<size_t>(n), 1, fp) == 1;
-}
-
-int writeRaw(const unsigned char* buf, int n, FILE* fp) {
-  if (fp == NULL) return 0;
-  return fwrite(buf, static_cast<size_t>(n), 1, fp) == 1 ? 1 : 0;
+#else
+  U v = 0;
+  for (size_t i = 0; i < sizeof(U); i++) v |= static_cast<U>(in[i]) << (8 * i);
+  return v;
+#endif
 }
 
 template <typename U>
 int readUnsigned(U* value, FILE* fp) {
   unsigned char b[sizeof(U)];
-  if (!readRaw(b, sizeof(U), fp)) return 0;
-  *value = static_cast<U>(decode(b, sizeof(U)));
+  if (fp == NULL || !stream_buffer::read(fp, b, sizeof(U))) return 0;
+  *value = decode<U>(b);
   return 1;
 }
 
 template <typename U>
 int writeUnsigned(U value, FILE* fp) {
   unsigned char b[sizeof(U)];
-  encode(static_cast<uint64_t>(value), b, sizeof(U));
-  return writeRaw(b, sizeof(U), fp);
+  encode(value, b);
+  return fp != NULL && stream_buffer::write(fp, b, sizeof(U)) ? 1 : 0;
 }
 
 // Reads `len` bytes as one item into `buf`, which is written only when all
@@ -51,7 +57,7 @@ int readItem(void* buf, int len, FILE* fp) {
   const size_t total = static_cast<size_t>(len);
   unsigned char small[4096];
   if (total <= sizeof(small)) {
-    if (fread(small, total, 1, fp) != 1) return 0;
+    if (!stream_buffer::read(fp, small, total)) return 0;
     memcpy(buf, small, total);
     return 1;
   }
@@ -59,9 +65,8 @@ int readItem(void* buf, int len, FILE* fp) {
   while (staged.size() < total) {
     size_t want = total - staged.size();
     if (want > sizeof(small)) want = sizeof(small);
-    size_t got = fread(small, 1, want, fp);
-    staged.append(reinterpret_cast<char*>(small), got);
-    if (got < want) return 0;
+    if (!stream_buffer::read(fp, small, want)) return 0;
+    staged.append(reinterpret_cast<char*>(small), want);
   }
   memcpy(buf, staged.data(), total);
   return 1;
@@ -69,7 +74,7 @@ int readItem(void* buf, int len, FILE* fp) {
 
 int writeItem(const void* buf, int len, FILE* fp) {
   if (buf == NULL || len <= 0 || fp == NULL) return 0;
-  return fwrite(buf, static_cast<size_t>(len), 1, fp) == 1 ? 1 : 0;
+  return stream_buffer::write(fp, buf, static_cast<size_t>(len)) ? 1 : 0;
 }
 
 }  // namespace
@@ -153,20 +158,19 @@ int myfwriteDouble(const double* value, FILE* fp) {
 // invalid bool.
 int myfreadBool(bool* value, FILE* fp) {
   unsigned char b;
-  if (!readRaw(&b, 1, fp)) return 0;
+  if (readUnsigned(&b, fp) != 1) return 0;
   *value = b != 0;
   return 1;
 }
 
 int myfwriteBool(const bool* value, FILE* fp) {
-  unsigned char b = *value ? 1 : 0;
-  return writeRaw(&b, 1, fp);
+  return writeUnsigned(static_cast<unsigned char>(*value ? 1 : 0), fp);
 }
 
 int myfreadChar(unsigned char* value, FILE* fp) { return readUnsigned(value, fp); }
 
 int myfwriteChar(const unsigned char* value, FILE* fp) {
-  return writeRaw(value, 1, fp);
+  return writeUnsigned(*value, fp);
 }
 
 int myfreadBytes(unsigned char* buf, int len, FILE* fp) {

@@ -361,6 +361,23 @@ TEST(NetworkFileTest, StreamFormsLeaveTheStreamAfterTheNetwork) {
   fclose(fp);
 }
 
+// Two networks and more after them on a pipe, which cannot seek back: each
+// load takes its network's bytes and no more.
+TEST(NetworkFileTest, NetworksOnAPipeAreReadOneAfterAnother) {
+  World world(4);
+  std::unique_ptr<Kavra> first = Trained(&world, 120);
+  std::unique_ptr<Kavra> second = Trained(&world, 40);
+  const std::string a = SaveBytes(*first), b = SaveBytes(*second);
+  Kavra loadedA, loadedB;
+  std::string rest = ReadThroughPipe(a + b + "and more", [&](FILE* fp) {
+    ASSERT_TRUE(loadedA.load(fp));
+    ASSERT_TRUE(loadedB.load(fp));
+  });
+  EXPECT_EQ("and more", rest);
+  EXPECT_TRUE(a == SaveBytes(loadedA));
+  EXPECT_TRUE(b == SaveBytes(loadedB));
+}
+
 // ------------------------------------------------------------ round trip
 
 TEST(NetworkFileTest, LearnedNetworkContinuesExactlyAfterLoading) {

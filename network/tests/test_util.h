@@ -41,6 +41,37 @@ inline std::string Contents(FILE* fp) {
   return text;
 }
 
+// Runs `read` on the read end of a pipe (a stream that cannot seek) that a
+// child process fills with `bytes`, then returns everything `read` left in
+// the stream.
+template <typename Read>
+std::string ReadThroughPipe(const std::string& bytes, Read read) {
+  int fds[2];
+  if (pipe(fds) != 0) abort();
+  fflush(NULL);
+  pid_t writer = fork();
+  if (writer == 0) {
+    close(fds[0]);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  FILE* fp = fdopen(fds[0], "r");
+  if (writer < 0 || fp == NULL) abort();
+  read(fp);
+  std::string rest;
+  int c;
+  while ((c = getc(fp)) != EOF) rest.push_back(static_cast<char>(c));
+  fclose(fp);
+  waitpid(writer, NULL, 0);
+  return rest;
+}
+
 // Builds whose memory checker reserves far more address space than the
 // program uses, so that a limit on it cannot be tested.
 #if defined(__SANITIZE_ADDRESS__)

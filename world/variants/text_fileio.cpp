@@ -11,15 +11,25 @@
 // that fails leaves its destination unchanged. An integer read takes a whole
 // token and refuses one that is not an integer, so that a value missing from
 // a file is never made up from part of the next one.
-#include <ctype.h>
+//
+// Values are formatted, and tokens scanned, in the stream's own buffer
+// (common/stream_buffer.h): no stdio call per value or per character. The
+// texts are those of printf's "%d" family (std::to_chars) and of its "%f"
+// (an exact six-decimal formatter of its own, std::to_chars beyond its
+// range); tokens are converted to the values strtod gives (directly for the
+// writer's own six-decimal numbers, through std::from_chars or strtod
+// itself otherwise). White space is that of the C locale.
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
 #include <limits>
 #include <string>
+#include <system_error>
 
 #include "common/fileio.h"
+#include "common/stream_buffer.h"
 
 namespace {
 
@@ -28,30 +38,119 @@ namespace {
 constexpr size_t kNumberToken = 103;
 constexpr size_t kCharToken = 11;
 
-// Skips white space. Returns the first other character, or EOF.
-int skipSpace(FILE* fp) {
-  int c;
-  do {
-    c = getc(fp);
-  } while (c != EOF && isspace(c));
-  return c;
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Skips white space; false when the input ends first.
+bool skipSpace(FILE* fp) {
+  const char *p, *end;
+  while (stream_buffer::input(fp, &p, &end)) {
+    const char* q = p;
+    while (q < end && isSpace(*q)) q++;
+    stream_buffer::consume(fp, static_cast<size_t>(q - p));
+    if (q < end) return true;
+  }
+  return false;
 }
 
-// Reads one white-space-delimited token of at most `max` characters into
-// `buf` (max + 1 characters), like scanf's "%<max>s": the character that
-// ends the token is pushed back, and a longer token is left to the next
-// read. Returns 1, or EOF when the input ends before a token.
-int scanToken(FILE* fp, char* buf, size_t max) {
-  int c = skipSpace(fp);
-  if (c == EOF) return EOF;
-  size_t n = 0;
-  while (c != EOF && !isspace(c) && n < max) {
-    buf[n++] = static_cast<char>(c);
-    if (n < max) c = getc(fp);
+// The next character, taken; EOF at the end of the input.
+int takeChar(FILE* fp) {
+  const char *p, *end;
+  if (!stream_buffer::input(fp, &p, &end)) return EOF;
+  stream_buffer::consume(fp, 1);
+  return static_cast<unsigned char>(*p);
+}
+
+// Reads one white-space-delimited token of at most `max` characters, like
+// scanf's "%<max>s": the character that ends the token stays in the stream,
+// and a longer token is left to the next read. The token is copied into
+// `buf` (max + 1 characters) and terminated, and *token points at it; a
+// token that lies whole in the stream's buffer is read where it is instead,
+// without a copy, *token pointing there (it stays valid until the stream is
+// used again). Returns the token's length, or EOF when the input ends
+// before a token.
+int scanToken(FILE* fp, char* buf, size_t max, const char** token) {
+  const char *p, *end;
+  if (!skipSpace(fp) || !stream_buffer::input(fp, &p, &end)) return EOF;
+  const char* q = p;
+  const char* limit = static_cast<size_t>(end - p) > max ? p + max : end;
+  while (q < limit && !isSpace(*q)) q++;
+  if (q < end) {
+    // Whole in the buffer: ended by white space, or by the bound.
+    stream_buffer::consume(fp, static_cast<size_t>(q - p));
+    *token = p;
+    return static_cast<int>(q - p);
   }
-  if (n < max && c != EOF) ungetc(c, fp);
+  size_t n = 0;
+  while (n < max && stream_buffer::input(fp, &p, &end)) {
+    q = p;
+    while (q < end && n < max && !isSpace(*q)) buf[n++] = *q++;
+    stream_buffer::consume(fp, static_cast<size_t>(q - p));
+    if (q < end) break;
+  }
   buf[n] = '\0';
-  return 1;
+  *token = buf;
+  return static_cast<int>(n);
+}
+
+// The same, always into `buf`.
+int scanToken(FILE* fp, char* buf, size_t max) {
+  const char* token;
+  const int n = scanToken(fp, buf, max, &token);
+  if (n != EOF && token != buf) {
+    memcpy(buf, token, static_cast<size_t>(n));
+    buf[n] = '\0';
+  }
+  return n;
+}
+
+// The quick way to the integers the writer writes: white space, a sign and
+// up to 19 digits, then white space, all in the stream's buffer, are read
+// as they lie. False, with nothing taken, for any other token, which the
+// general reads below then take.
+inline bool quickInteger(FILE* fp, bool* negative, uint64_t* magnitude) {
+  const char *p, *end;
+  if (!stream_buffer::input(fp, &p, &end)) return false;
+  const char* q = p;
+  while (q < end && isSpace(*q)) q++;
+  if (end - q < 2) return false;
+  const bool minus = *q == '-';
+  if (minus || *q == '+') q++;
+  const char* digits = q;
+  uint64_t m = 0;
+  for (unsigned d; q < end && q - digits < 19 && (d = static_cast<unsigned>(*q - '0')) <= 9; q++)
+    m = m * 10 + d;
+  if (q == digits || q == end || !isSpace(*q)) return false;
+  stream_buffer::consume(fp, static_cast<size_t>(q - p));
+  *negative = minus;
+  *magnitude = m;
+  return true;
+}
+
+// The same for reals written with six decimals and at most 15 digits (see
+// sixDecimalValue below): their value, exactly as strtod reads them.
+inline bool quickReal(FILE* fp, double* value) {
+  const char *p, *end;
+  if (!stream_buffer::input(fp, &p, &end)) return false;
+  const char* q = p;
+  while (q < end && isSpace(*q)) q++;
+  if (q == end) return false;
+  const bool minus = *q == '-';
+  if (minus) q++;
+  const char* digits = q;
+  uint64_t m = 0;
+  for (unsigned d; q < end && q - digits < 9 && (d = static_cast<unsigned>(*q - '0')) <= 9; q++)
+    m = m * 10 + d;
+  if (q == digits || end - q < 8 || *q != '.') return false;
+  for (int i = 1; i <= 6; i++) {
+    const unsigned d = static_cast<unsigned>(q[i] - '0');
+    if (d > 9) return false;
+    m = m * 10 + d;
+  }
+  if (!isSpace(q[7])) return false;
+  stream_buffer::consume(fp, static_cast<size_t>(q + 7 - p));
+  const double v = static_cast<double>(m) / 1e6;
+  *value = minus ? -v : v;
+  return true;
 }
 
 // Scans a decimal integer as one white-space-delimited token: an optional
@@ -61,26 +160,28 @@ int scanToken(FILE* fp, char* buf, size_t max) {
 // the next read); EOF when the input ends before a token, or after a lone
 // sign, as a scan of "%d" would.
 int scanInteger(FILE* fp, bool* negative, uint64_t* magnitude, bool* overflow) {
-  char token[kNumberToken + 2];
-  const int r = scanToken(fp, token, kNumberToken + 1);
-  if (r != 1) return r;
+  *overflow = false;
+  if (quickInteger(fp, negative, magnitude)) return 1;
+  char buf[kNumberToken + 2];
+  const char* token;
+  const int length = scanToken(fp, buf, kNumberToken + 1, &token);
+  if (length == EOF) return EOF;
   const char* p = token;
+  const char* end = token + length;
   *negative = false;
   if (*p == '+' || *p == '-') {
     *negative = (*p == '-');
     p++;
-    if (*p == '\0' && feof(fp)) return EOF;
+    if (p == end && feof(fp)) return EOF;
   }
-  if (*p == '\0' || strlen(token) > kNumberToken) return 0;
+  if (p == end || static_cast<size_t>(length) > kNumberToken) return 0;
   uint64_t m = 0;
   *overflow = false;
-  for (; *p != '\0'; p++) {
-    if (!isdigit(static_cast<unsigned char>(*p))) return 0;
-    const uint64_t d = static_cast<uint64_t>(*p - '0');
-    if (m > (std::numeric_limits<uint64_t>::max() - d) / 10) {
+  for (; p < end; p++) {
+    if (*p < '0' || *p > '9') return 0;
+    if (__builtin_mul_overflow(m, 10, &m) ||
+        __builtin_add_overflow(m, static_cast<uint64_t>(*p - '0'), &m)) {
       *overflow = true;
-    } else {
-      m = m * 10 + d;
     }
   }
   *magnitude = m;
@@ -116,14 +217,131 @@ int scanUnsigned(FILE* fp, uint64_t hi, uint64_t* value) {
   return 1;
 }
 
+// Whether `token` is a number as the writer writes one, with six decimals
+// and at most 15 digits in all; then *value is it, exactly as strtod reads
+// it: the digits make an integer that a double holds exactly, and the one
+// division by 10^6 (also exact as a double) rounds as the conversion of the
+// decimal does.
+bool sixDecimalValue(const char* token, size_t length, double* value) {
+  const char* p = token;
+  const char* end = token + length;
+  const bool negative = p < end && *p == '-';
+  if (negative) p++;
+  const char* point = end - 7;
+  if (end - p < 8 || end - p > 16 || *point != '.') return false;
+  uint64_t m = 0;
+  for (; p < end; p++) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (d > 9) {
+      if (p != point) return false;
+    } else {
+      m = m * 10 + d;
+    }
+  }
+  const double v = static_cast<double>(m) / 1e6;
+  *value = negative ? -v : v;
+  return true;
+}
+
+// A real token as a double: its longest numeric prefix, 0 when it has none
+// (as strtod converts it). The writer's own six-decimal numbers are read
+// directly, other decimal tokens through std::from_chars, which rounds as
+// strtod does; any other (a sign of "+", hexadecimal, text after the
+// number, a value beyond the range, a NaN, whose payload strtod reads)
+// through strtod itself, from a terminated copy.
+double realOf(const char* token, size_t length) {
+  double v = 0.0;
+  if (sixDecimalValue(token, length, &v)) return v;
+  const std::from_chars_result r = std::from_chars(token, token + length, v);
+  if (r.ec == std::errc() && r.ptr == token + length && !isnan(v)) return v;
+  char copy[kNumberToken + 1];
+  memcpy(copy, token, length);
+  copy[length] = '\0';
+  return strtod(copy, nullptr);
+}
+
+// Room for the text of any value a write formats and its line end.
+constexpr size_t kTextRoom = kNumberToken + 2;
+
+// Writes the text that `format` puts into kTextRoom characters (returning
+// its end, or null for a value it refuses), then a line end: in place in
+// the stream's buffer when that has the room. Returns the number of
+// characters written, negative on an error or a refused value.
+template <typename Format>
+int writeLine(FILE* fp, Format format) {
+  char* room = stream_buffer::reserve(fp, kTextRoom);
+  char text[kTextRoom];
+  char* start = room != nullptr ? room : text;
+  char* end = format(start);
+  if (end == nullptr) return -1;
+  *end++ = '\n';
+  const size_t n = static_cast<size_t>(end - start);
+  if (room != nullptr) {
+    stream_buffer::commit(fp, n);
+  } else if (!stream_buffer::write(fp, text, n)) {
+    return -1;
+  }
+  return static_cast<int>(n);
+}
+
+// Writes `length` (at most kNumberToken) characters and a line end.
+int writeLine(FILE* fp, const char* chars, size_t length) {
+  return writeLine(fp, [&](char* text) {
+    memcpy(text, chars, length);
+    return text + length;
+  });
+}
+
+// A number as text ("%d" and its kin for integers), then a line end.
+template <typename T>
+int writeNumber(FILE* fp, T value) {
+  return writeLine(fp, [value](char* text) {
+    return std::to_chars(text, text + kNumberToken, value).ptr;
+  });
+}
+
+// Below this magnitude a value times 10^6 is under 2^52, where a double
+// holds every integer and every half.
+constexpr double kExactSixDecimals = 4503599627.0;
+
+// The six-decimal text of `v`, as "%f" gives it, into text (kTextRoom
+// characters); its end, or null when it is longer than a numeric token.
+// printf rounds the exact binary value to six decimals, half to even. For a
+// magnitude below kExactSixDecimals that is done here: the product with
+// 10^6, rounded once, lies within a quarter of the exact one, and fused
+// multiply-adds (one rounding each, so their sign is exact) tell on which
+// side of the half between two integers the exact product lies. Any other
+// value goes to std::to_chars, which rounds as printf does.
+char* sixDecimals(double v, char* text) {
+  const double a = fabs(v);
+  if (!(a < kExactSixDecimals)) {
+    const std::to_chars_result r =
+        std::to_chars(text, text + kNumberToken, v, std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? r.ptr : nullptr;
+  }
+  const double m = floor(a * 1e6);
+  const double above = fma(a, 1e6, -(m + 0.5));
+  uint64_t n = static_cast<uint64_t>(m);
+  if (above > 0 || (above == 0 && n % 2 == 1)) n++;
+  char* p = text;
+  if (signbit(v)) *p++ = '-';
+  p = std::to_chars(p, p + 24, n / 1000000).ptr;
+  *p++ = '.';
+  uint32_t decimals = static_cast<uint32_t>(n % 1000000);
+  for (int i = 5; i >= 0; i--) {
+    p[i] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  return p + 6;
+}
+
 // Whether the six-decimal text of `v` fits a numeric token. Below 10^94 in
 // magnitude (NaN included) it always does: at most 94 digits, a sign and
 // seven more characters.
 bool fitsNumberToken(double v) {
   if (!(fabs(v) >= 1e94)) return true;
-  char text[kNumberToken + 2];
-  const int n = snprintf(text, sizeof(text), "%f", v);
-  return n >= 0 && static_cast<size_t>(n) <= kNumberToken;
+  char text[kTextRoom];
+  return sixDecimals(v, text) != nullptr;
 }
 
 // Value of one hexadecimal digit, -1 for any other character.
@@ -143,9 +361,7 @@ int myfreadInt(int32_t* value, FILE* fp) {
   return r;
 }
 
-int myfwriteInt(const int32_t* value, FILE* fp) {
-  return fprintf(fp, "%d\n", static_cast<int>(*value));
-}
+int myfwriteInt(const int32_t* value, FILE* fp) { return writeNumber(fp, *value); }
 
 int myfreadShort(int16_t* value, FILE* fp) {
   int64_t v;
@@ -154,9 +370,7 @@ int myfreadShort(int16_t* value, FILE* fp) {
   return r;
 }
 
-int myfwriteShort(const int16_t* value, FILE* fp) {
-  return fprintf(fp, "%hd\n", static_cast<short>(*value));
-}
+int myfwriteShort(const int16_t* value, FILE* fp) { return writeNumber(fp, *value); }
 
 int myfreadLong(kavra_ulong* value, FILE* fp) {
   uint64_t v;
@@ -165,9 +379,7 @@ int myfreadLong(kavra_ulong* value, FILE* fp) {
   return r;
 }
 
-int myfwriteLong(const kavra_ulong* value, FILE* fp) {
-  return fprintf(fp, "%lu\n", static_cast<unsigned long>(*value));
-}
+int myfwriteLong(const kavra_ulong* value, FILE* fp) { return writeNumber(fp, *value); }
 
 int myfreadLongLong(uint64_t* value, FILE* fp) {
   uint64_t v;
@@ -176,23 +388,30 @@ int myfreadLongLong(uint64_t* value, FILE* fp) {
   return r;
 }
 
-int myfwriteLongLong(const uint64_t* value, FILE* fp) {
-  return fprintf(fp, "%llu\n", static_cast<unsigned long long>(*value));
-}
+int myfwriteLongLong(const uint64_t* value, FILE* fp) { return writeNumber(fp, *value); }
 
 // A float or double token converts by its longest numeric prefix, 0 when it
 // has none (the token was read, so the result is still 1). A float is
 // converted as a double first and then stored, so its rounding is that of
 // the double value.
 int myfreadFloat(float* value, FILE* fp) {
-  char token[kNumberToken + 1];
-  const int r = scanToken(fp, token, kNumberToken);
-  if (r == 1) *value = static_cast<float>(strtod(token, nullptr));
-  return r;
+  double quick;
+  if (quickReal(fp, &quick)) {
+    *value = static_cast<float>(quick);
+    return 1;
+  }
+  char buf[kNumberToken + 1];
+  const char* token;
+  const int length = scanToken(fp, buf, kNumberToken, &token);
+  if (length == EOF) return EOF;
+  *value = static_cast<float>(realOf(token, static_cast<size_t>(length)));
+  return 1;
 }
 
+// (The text of a float always fits: at most 39 digits before the point.)
 int myfwriteFloat(const float* value, FILE* fp) {
-  return fprintf(fp, "%f\n", static_cast<double>(*value));
+  const double v = static_cast<double>(*value);
+  return writeLine(fp, [v](char* text) { return sixDecimals(v, text); });
 }
 
 // A double whose six-decimal text is longer than a numeric read takes (a
@@ -200,18 +419,20 @@ int myfwriteFloat(const float* value, FILE* fp) {
 // writer refuses it, and so the reader, so that whatever is loaded can be
 // saved again. A token of such a value does not match.
 int myfreadDouble(double* value, FILE* fp) {
-  char token[kNumberToken + 1];
-  const int r = scanToken(fp, token, kNumberToken);
-  if (r != 1) return r;
-  const double v = strtod(token, nullptr);
+  if (quickReal(fp, value)) return 1;
+  char buf[kNumberToken + 1];
+  const char* token;
+  const int length = scanToken(fp, buf, kNumberToken, &token);
+  if (length == EOF) return EOF;
+  const double v = realOf(token, static_cast<size_t>(length));
   if (!fitsNumberToken(v)) return 0;
   *value = v;
   return 1;
 }
 
 int myfwriteDouble(const double* value, FILE* fp) {
-  if (!fitsNumberToken(*value)) return -1;
-  return fprintf(fp, "%f\n", *value);
+  const double v = *value;
+  return writeLine(fp, [v](char* text) { return sixDecimals(v, text); });
 }
 
 // True exactly when the number read is 1.
@@ -222,21 +443,21 @@ int myfreadBool(bool* value, FILE* fp) {
   return r;
 }
 
-int myfwriteBool(const bool* value, FILE* fp) {
-  return fprintf(fp, "%d\n", *value ? 1 : 0);
-}
+int myfwriteBool(const bool* value, FILE* fp) { return writeLine(fp, *value ? "1" : "0", 1); }
 
 // The first character of the next token; a blank written by myfwriteChar is
 // therefore skipped as white space when read back.
 int myfreadChar(unsigned char* value, FILE* fp) {
   char token[kCharToken + 1];
-  const int r = scanToken(fp, token, kCharToken);
-  if (r == 1) *value = static_cast<unsigned char>(token[0]);
-  return r;
+  const int length = scanToken(fp, token, kCharToken);
+  if (length == EOF) return EOF;
+  *value = static_cast<unsigned char>(token[0]);
+  return 1;
 }
 
 int myfwriteChar(const unsigned char* value, FILE* fp) {
-  return fprintf(fp, "%c\n", *value);
+  const char c = static_cast<char>(*value);
+  return writeLine(fp, &c, 1);
 }
 
 // One token of up to 2 * len hex digits, decoded by pairs. A shorter token
@@ -247,11 +468,10 @@ int myfreadBytes(unsigned char* buf, int len, FILE* fp) {
   if (len <= 0 || static_cast<size_t>(len) > (SIZE_MAX - 1) / 2) return 0;
   const size_t digits = 2 * static_cast<size_t>(len);
   std::string token(digits + 1, '\0');
-  const int r = scanToken(fp, &token[0], digits);
-  if (r != 1) return r;
-  const size_t n = strlen(token.c_str());
+  const int n = scanToken(fp, &token[0], digits);
+  if (n == EOF) return EOF;
   std::string bytes(static_cast<size_t>(len), '\0');
-  for (size_t i = 0; i < n; i++) {
+  for (size_t i = 0; i < static_cast<size_t>(n); i++) {
     const int d = hexValue(token[i]);
     if (d < 0) return 0;
     bytes[i / 2] = static_cast<char>(bytes[i / 2] | (i % 2 == 0 ? d << 4 : d));
@@ -261,14 +481,22 @@ int myfreadBytes(unsigned char* buf, int len, FILE* fp) {
 }
 
 int myfwriteBytes(const unsigned char* buf, int len, FILE* fp) {
+  static const char kDigits[] = "0123456789abcdef";
+  char text[512];
+  size_t n = 0;
   int count = 0;
   for (int i = 0; i < len; i++) {
-    const int n = fprintf(fp, "%02x", buf[i]);
-    if (n < 0) return n;
-    count += n;
+    text[n++] = kDigits[buf[i] >> 4];
+    text[n++] = kDigits[buf[i] & 15];
+    if (n == sizeof(text)) {
+      if (!stream_buffer::write(fp, text, n)) return -1;
+      count += static_cast<int>(n);
+      n = 0;
+    }
   }
-  if (putc('\n', fp) == EOF) return -1;
-  return count + 1;
+  text[n++] = '\n';
+  if (!stream_buffer::write(fp, text, n)) return -1;
+  return count + static_cast<int>(n);
 }
 
 // Reads a quoted string into buf (len + 1 characters): characters up to the
@@ -282,11 +510,11 @@ int myfreadString(char* buf, int len, FILE* fp) {
   if (len < 0) return 0;
   int c;
   do {
-    c = getc(fp);
+    c = takeChar(fp);
     if (c == EOF) return 0;
   } while (c != '"');
   for (int i = 0; i < len; i++) {
-    c = getc(fp);
+    c = takeChar(fp);
     if (c == EOF || c == '"') {
       buf[i] = '\0';
       return i;
@@ -294,7 +522,7 @@ int myfreadString(char* buf, int len, FILE* fp) {
     buf[i] = static_cast<char>(c);
   }
   buf[len] = '\0';
-  getc(fp);
+  takeChar(fp);
   return len;
 }
 
@@ -302,13 +530,24 @@ int myfreadString(char* buf, int len, FILE* fp) {
 // terminator; double quotes inside are dropped. Returns the number of
 // characters between the quotes, negative on a write error.
 int myfwriteString(const char* buf, int len, FILE* fp) {
-  if (putc('"', fp) == EOF) return -1;
+  char text[512];
+  size_t n = 0;
   int count = 0;
+  text[n++] = '"';
   for (int i = 0; i < len && buf[i] != '\0'; i++) {
     if (buf[i] == '"') continue;
-    if (putc(buf[i], fp) == EOF) return -1;
+    text[n++] = buf[i];
     count++;
+    if (n == sizeof(text)) {
+      if (!stream_buffer::write(fp, text, n)) return -1;
+      n = 0;
+    }
   }
-  if (fputs("\"\n", fp) < 0) return -1;
-  return count;
+  if (n + 2 > sizeof(text)) {
+    if (!stream_buffer::write(fp, text, n)) return -1;
+    n = 0;
+  }
+  text[n++] = '"';
+  text[n++] = '\n';
+  return stream_buffer::write(fp, text, n) ? count : -1;
 }

@@ -88,6 +88,23 @@ TEST(NetworkFile50Test, LearnedNetworkRoundTripsWithItsInhibitors) {
   EXPECT_EQ(net->mediators.size(), loaded.mediators.size());
 }
 
+// Two networks and more after them on a pipe, which cannot seek back: each
+// load takes its network's values and no more (the line end after the last
+// one is left, white space for the next read).
+TEST(NetworkFile50Test, NetworksOnAPipeAreReadOneAfterAnother) {
+  std::unique_ptr<Kavra> first = Learned();
+  Kavra second(2, 3, 1, 5);
+  const std::string a = SaveText(*first), b = SaveText(second);
+  Kavra loadedA, loadedB;
+  std::string rest = ReadThroughPipe(a + b + "\"more\"\n", [&](FILE* fp) {
+    ASSERT_TRUE(loadedA.load(fp));
+    ASSERT_TRUE(loadedB.load(fp));
+  });
+  EXPECT_EQ("\n\"more\"\n", rest);
+  EXPECT_EQ(a, SaveText(loadedA));
+  EXPECT_EQ(b, SaveText(loadedB));
+}
+
 TEST(NetworkFile50Test, WrongFormatIsRefused) {
   Kavra source(2, 3, 1, 5);
   std::string text = SaveText(source);

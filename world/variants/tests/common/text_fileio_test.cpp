@@ -1,9 +1,11 @@
 // The text primitives of the world program's edition: their exact encodings
 // and how reads treat damaged, short and overlong input.
+#include <math.h>
 #include <string.h>
 
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,84 @@ TEST(TextWrite, EncodesOneValuePerLine) {
     TempText file;
     EXPECT_EQ(static_cast<int>(strlen(c.text)), c.write(file.fp));
     EXPECT_EQ(c.text, file.text());
+  }
+}
+
+// The writes give exactly the text of printf's "%f" and "%d" families, and
+// the real reads exactly strtod's values: random bit patterns of every
+// magnitude, values that tie at the sixth decimal, negative zero, the
+// largest values, NaN and infinities.
+TEST(TextWrite, NumbersAreTheTextOfPrintfAndReadAsStrtod) {
+  std::mt19937_64 rng(7);
+  std::vector<double> doubles = {0.0, -0.0, 0.5e-6, -0.5e-6, 1.5e-6, 2.5e-6, 0.0078125,
+                                 -0.0000005, 1e95, -9.99e94, 5e-324,
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 -std::numeric_limits<double>::quiet_NaN()};
+  for (int i = 0; i < 20000; i++) {
+    uint64_t bits = rng();
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    if (fabs(d) < 1e90) doubles.push_back(d);
+    doubles.push_back(ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 90)) *
+                      (rng() % 2 ? 1 : -1));
+    doubles.push_back(static_cast<double>(rng() % 4000000) / 128.0);
+  }
+  TempText file;
+  std::string expected;
+  char text[200];
+  for (double d : doubles) {
+    snprintf(text, sizeof text, "%f\n", d);
+    expected += text;
+    ASSERT_EQ(static_cast<int>(strlen(text)), myfwriteDouble(&d, file.fp)) << text;
+    const float f = static_cast<float>(d);
+    snprintf(text, sizeof text, "%f\n", static_cast<double>(f));
+    expected += text;
+    ASSERT_EQ(static_cast<int>(strlen(text)), myfwriteFloat(&f, file.fp)) << text;
+    const int32_t i = static_cast<int32_t>(rng());
+    const uint64_t u = rng();
+    snprintf(text, sizeof text, "%d\n%llu\n", static_cast<int>(i),
+             static_cast<unsigned long long>(u));
+    expected += text;
+    myfwriteInt(&i, file.fp);
+    myfwriteLongLong(&u, file.fp);
+  }
+  ASSERT_TRUE(expected == file.text());
+
+  rewind(file.fp);
+  const std::vector<std::string> tokens = [&] {
+    std::vector<std::string> all;
+    size_t start = 0;
+    for (size_t end; (end = expected.find('\n', start)) != std::string::npos; start = end + 1)
+      all.push_back(expected.substr(start, end - start));
+    return all;
+  }();
+  for (size_t k = 0; k < tokens.size(); k += 4) {
+    double d = 0;
+    float f = 0;
+    ASSERT_EQ(1, myfreadDouble(&d, file.fp));
+    ASSERT_EQ(1, myfreadFloat(&f, file.fp));
+    const double sd = strtod(tokens[k].c_str(), nullptr);
+    const float sf = static_cast<float>(strtod(tokens[k + 1].c_str(), nullptr));
+    EXPECT_EQ(0, memcmp(&d, &sd, sizeof d)) << tokens[k];
+    EXPECT_EQ(0, memcmp(&f, &sf, sizeof f)) << tokens[k + 1];
+    int32_t i = 0;
+    uint64_t u = 0;
+    ASSERT_EQ(1, myfreadInt(&i, file.fp));
+    ASSERT_EQ(1, myfreadLongLong(&u, file.fp));
+    EXPECT_EQ(tokens[k + 2], std::to_string(i));
+    EXPECT_EQ(tokens[k + 3], std::to_string(u));
+  }
+  // Tokens the writer never makes still convert as strtod converts them.
+  for (const char* odd : {"+2.5", "0x1p3", "1.5xyz", "abc", "-", "1e400", "-1e-400", "INF",
+                          "nan(12)", ".5", "5.", "1e5"}) {
+    SCOPED_TRACE(odd);
+    TempText in(odd);
+    double d = 9;
+    ASSERT_EQ(1, myfreadDouble(&d, in.fp));
+    const double sd = strtod(odd, nullptr);
+    EXPECT_EQ(0, memcmp(&d, &sd, sizeof d));
   }
 }
 
