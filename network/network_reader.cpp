@@ -9,15 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "common/fileio.h"
 #include "network/homeostat.h"
+#include "network/neuron_index.h"
 
 namespace {
 
@@ -39,22 +38,31 @@ void skipBanner(ValueReader& in) {
   in.expect(myfreadString(banner, kNetworkFileBannerSize, in.file()) > 0);
 }
 
-// Links of one neuron held as stored identifiers until every neuron is read.
+// Links of the neurons, held as stored identifiers until every neuron is
+// read. The notify entries of all neurons, and the sub and super links of
+// all receptors, are each one array in file order; a neuron's own are a run
+// of it.
 struct NotifyRef {
   uint64_t mediatorId;
   int eventType;
 };
 
+// The entries [begin, end) of one of the staging arrays.
+struct Run {
+  size_t begin = 0;
+  size_t end = 0;
+};
+
 struct StagedReceptor {
   std::unique_ptr<Receptor> receptor;
-  std::vector<NotifyRef> notify;
-  std::vector<uint64_t> sub;
-  std::vector<uint64_t> super;
+  Run notify;  // of Staged::notify
+  Run sub;     // of Staged::receptorLinks
+  Run super;   // of Staged::receptorLinks
 };
 
 struct StagedMediator {
   std::unique_ptr<Mediator> mediator;
-  std::vector<NotifyRef> notify;
+  Run notify;
   uint64_t cause;
   bool hasResponse;
   uint64_t response;
@@ -83,8 +91,10 @@ struct Shape {
 struct Staged {
   std::vector<StagedEvent> events;
   std::vector<StagedReceptor> receptors;
-  std::vector<std::vector<NotifyRef> > motorNotify;
+  std::vector<Run> motorNotify;
   std::vector<StagedMediator> mediators;
+  std::vector<NotifyRef> notify;
+  std::vector<uint64_t> receptorLinks;
 };
 
 // Real values that no operation makes infinite or NaN, which a file must
@@ -212,7 +222,8 @@ void readSensorModes(ValueReader& in, const Shape& shape, Kavra& net) {
   in.expect(modeLinksMirrored(modes));
 }
 
-void readNotifyList(ValueReader& in, std::vector<NotifyRef>* notify) {
+void readNotifyList(ValueReader& in, std::vector<NotifyRef>* notify, Run* run) {
+  run->begin = notify->size();
   int32_t n = in.Count();
   for (int32_t i = 0; i < n && in.ok(); i++) {
     NotifyRef ref;
@@ -222,11 +233,12 @@ void readNotifyList(ValueReader& in, std::vector<NotifyRef>* notify) {
               ref.eventType <= Kavra::EFFECT_EVENT);
     notify->push_back(ref);
   }
+  run->end = notify->size();
 }
 
 // The neuron part of every record. The type stored must be the record's.
 void readNeuronPart(ValueReader& in, const Shape& shape, int type, Neuron* n,
-                    std::vector<NotifyRef>* notify) {
+                    Staged* staged, Run* notify) {
   n->clear();
   n->id = in.U64();
   in.expect(in.Int() == type);
@@ -238,7 +250,7 @@ void readNeuronPart(ValueReader& in, const Shape& shape, int type, Neuron* n,
   n->motive = in.Double();
   in.expect(possibleMotive(n->motive));
   n->instinct = in.Bool();
-  readNotifyList(in, notify);
+  readNotifyList(in, &staged->notify, notify);
 }
 
 void readLearningEvents(ValueReader& in, const Shape& shape, const Kavra& net,
@@ -272,9 +284,11 @@ void readLearningEvents(ValueReader& in, const Shape& shape, const Kavra& net,
   }
 }
 
-void readIdList(ValueReader& in, std::vector<uint64_t>* ids) {
+void readIdList(ValueReader& in, std::vector<uint64_t>* ids, Run* run) {
+  run->begin = ids->size();
   int32_t n = in.Count();
   for (int32_t i = 0; i < n && in.ok(); i++) ids->push_back(in.U64());
+  run->end = ids->size();
 }
 
 void readReceptors(ValueReader& in, const Shape& shape, Kavra& net,
@@ -287,14 +301,14 @@ void readReceptors(ValueReader& in, const Shape& shape, Kavra& net,
     staged->receptors.emplace_back();
     StagedReceptor& staging = staged->receptors.back();
     staging.receptor.reset(receptor);
-    readNeuronPart(in, shape, RECEPTOR, receptor, &staging.notify);
+    readNeuronPart(in, shape, RECEPTOR, receptor, staged, &staging.notify);
     receptor->sensorMode = in.Int();
     in.expect(net.isSensorMode(receptor->sensorMode));
     receptor->centroid.assign(net.numSensors, 0.0f);
     for (int j = 0; j < net.numSensors && in.ok(); j++)
       receptor->centroid[j] = in.Float();
-    readIdList(in, &staging.sub);
-    readIdList(in, &staging.super);
+    readIdList(in, &staged->receptorLinks, &staging.sub);
+    readIdList(in, &staged->receptorLinks, &staging.super);
   }
 }
 
@@ -307,7 +321,7 @@ void readMotors(ValueReader& in, const Shape& shape, Kavra& net,
     net.motors.push_back(motor);
     net.responsePotentials.push_back(0.0);
     staged->motorNotify.emplace_back();
-    readNeuronPart(in, shape, MOTOR, motor, &staged->motorNotify.back());
+    readNeuronPart(in, shape, MOTOR, motor, staged, &staged->motorNotify.back());
     motor->response = in.Int();
     // Motor i stands for response i: the respond phase indexes by it.
     in.expect(motor->response == i);
@@ -346,7 +360,7 @@ void readMediators(ValueReader& in, const Shape& shape, Kavra& net,
     staged->mediators.emplace_back();
     StagedMediator& staging = staged->mediators.back();
     staging.mediator.reset(mediator);
-    readNeuronPart(in, shape, MEDIATOR, mediator, &staging.notify);
+    readNeuronPart(in, shape, MEDIATOR, mediator, staged, &staging.notify);
     mediator->level = in.Int();
     if (!in.expect(mediator->level >= 0 &&
                    mediator->level <= net.MAX_MEDIATOR_LEVEL))
@@ -366,120 +380,131 @@ void readMediators(ValueReader& in, const Shape& shape, Kavra& net,
   }
 }
 
-// A link between two neurons, for comparing multisets of links.
-typedef std::tuple<uintptr_t, uintptr_t, int> Link;
-
-Link makeLink(const Neuron* a, const Neuron* b, int kind) {
-  return Link(reinterpret_cast<uintptr_t>(a), reinterpret_cast<uintptr_t>(b),
-              kind);
-}
-
-bool sameLinks(std::vector<Link>* a, std::vector<Link>* b) {
-  std::sort(a->begin(), a->end());
-  std::sort(b->begin(), b->end());
-  return *a == *b;
-}
-
 // Resolves the stored identifiers of the staged neurons and checks that they
 // form a network that can run and be torn down; then links them and hands
 // them to the network. Until the link, nothing in the staged records points
 // at another neuron, so they can be freed in any order.
+//
+// The neurons are numbered in file order (receptors, motors, mediators), an
+// identifier is resolved to a number once through the network's table of
+// identifiers (network/neuron_index.h), and every check works on arrays
+// indexed by those numbers.
 class NeuronLinker {
  public:
-  NeuronLinker(Kavra& net, Staged* staged) : net_(net), staged_(*staged) {}
+  NeuronLinker(Kavra& net, Staged* staged)
+      : net_(net),
+        staged_(*staged),
+        firstMotor_(static_cast<uint32_t>(staged->receptors.size())),
+        firstMediator_(firstMotor_ + static_cast<uint32_t>(net.motors.size())) {}
 
   // Identifiers are set and unique.
   bool indexIdentifiers() {
-    byId_.reserve(staged_.receptors.size() + net_.motors.size() +
-                  staged_.mediators.size());
-    auto add = [this](Neuron* n) {
-      return n->id != Kavra::NULL_ID && byId_.emplace(n->id, n).second;
-    };
-    for (StagedReceptor& s : staged_.receptors) {
-      if (!add(s.receptor.get())) return false;
+    neurons_.reserve(firstMediator_ + staged_.mediators.size());
+    for (StagedReceptor& s : staged_.receptors) neurons_.push_back(s.receptor.get());
+    for (Motor* m : net_.motors) neurons_.push_back(m);
+    for (StagedMediator& s : staged_.mediators) neurons_.push_back(s.mediator.get());
+    if (neurons_.size() >= kNone) return false;
+    byId_.reserve(neurons_.size());
+    for (Neuron*& n : neurons_) {
+      if (n->id == Kavra::NULL_ID) return false;
+      byId_.emplace(n->id, &n);
     }
-    for (Motor* m : net_.motors) {
-      if (!add(m)) return false;
-    }
-    for (StagedMediator& s : staged_.mediators) {
-      if (!add(s.mediator.get())) return false;
-    }
-    return true;
+    // A repeated identifier is not entered twice.
+    return byId_.size() == neurons_.size();
   }
 
   // Every mediator's parts are neurons of the right kind, and its level is
   // one above its highest mediator part (so that chains of mediators end).
-  // Notes the notify entries the parts imply.
   bool resolveMediatorParts() {
     parts_.reserve(staged_.mediators.size());
     for (StagedMediator& s : staged_.mediators) {
-      Mediator* m = s.mediator.get();
       Parts p;
-      p.cause = find(s.cause, RECEPTOR);
-      if (p.cause == NULL) p.cause = find(s.cause, MEDIATOR);
-      p.effect = find(s.effect, RECEPTOR);
-      if (p.effect == NULL) p.effect = find(s.effect, MEDIATOR);
-      p.response = s.hasResponse ? find(s.response, MOTOR) : NULL;
-      if (p.cause == NULL || p.effect == NULL ||
-          (s.hasResponse && p.response == NULL))
+      p.of[Kavra::CAUSE_EVENT] = findPart(s.cause);
+      p.of[Kavra::RESPONSE_EVENT] = s.hasResponse ? find(s.response, MOTOR) : kNone;
+      p.of[Kavra::EFFECT_EVENT] = findPart(s.effect);
+      if (p.of[Kavra::CAUSE_EVENT] == kNone || p.of[Kavra::EFFECT_EVENT] == kNone ||
+          (s.hasResponse && p.of[Kavra::RESPONSE_EVENT] == kNone))
         return false;
       int level = 0;
-      for (Neuron* part : {p.cause, p.effect}) {
-        if (part->type == MEDIATOR)
-          level = std::max(level, static_cast<Mediator*>(part)->level + 1);
+      for (uint32_t part : {p.of[Kavra::CAUSE_EVENT], p.of[Kavra::EFFECT_EVENT]}) {
+        if (part >= firstMediator_) level = std::max(level, levelOf(part) + 1);
       }
-      if (m->level != level) return false;
+      if (s.mediator->level != level) return false;
       parts_.push_back(p);
-      implied_.push_back(makeLink(p.cause, m, Kavra::CAUSE_EVENT));
-      if (p.response != NULL)
-        implied_.push_back(makeLink(p.response, m, Kavra::RESPONSE_EVENT));
-      implied_.push_back(makeLink(p.effect, m, Kavra::EFFECT_EVENT));
     }
     return true;
   }
 
-  // The notify lists are exactly the mirror of the mediators' parts.
+  // The notify lists are exactly the mirror of the mediators' parts: each
+  // entry names a mediator that has the listing neuron as the part of the
+  // entry's role, and claims that role; every role of every mediator is
+  // claimed once.
   bool notifyListsMirrorParts() {
-    std::vector<Link> stored;
-    auto collect = [&](Neuron* n, const std::vector<NotifyRef>& refs) {
-      for (const NotifyRef& ref : refs) {
-        Neuron* m = find(ref.mediatorId, MEDIATOR);
-        if (m == NULL) return false;
-        stored.push_back(makeLink(n, m, ref.eventType));
+    claimed_.assign(staged_.mediators.size(), 0);
+    notifyMediator_.resize(staged_.notify.size());
+    size_t claims = 0;
+    auto claim = [&](uint32_t n, const Run& run) {
+      for (size_t i = run.begin; i < run.end; i++) {
+        const NotifyRef& ref = staged_.notify[i];
+        const uint32_t m = find(ref.mediatorId, MEDIATOR);
+        if (m == kNone) return false;
+        const uint32_t k = m - firstMediator_;
+        const uint8_t role = static_cast<uint8_t>(1u << ref.eventType);
+        if (parts_[k].of[ref.eventType] != n || (claimed_[k] & role) != 0) return false;
+        claimed_[k] |= role;
+        notifyMediator_[i] = m;
+        claims++;
       }
       return true;
     };
+    uint32_t n = 0;
     for (StagedReceptor& s : staged_.receptors) {
-      if (!collect(s.receptor.get(), s.notify)) return false;
+      if (!claim(n++, s.notify)) return false;
     }
-    for (size_t i = 0; i < net_.motors.size(); i++) {
-      if (!collect(net_.motors[i], staged_.motorNotify[i])) return false;
+    for (const Run& run : staged_.motorNotify) {
+      if (!claim(n++, run)) return false;
     }
     for (StagedMediator& s : staged_.mediators) {
-      if (!collect(s.mediator.get(), s.notify)) return false;
+      if (!claim(n++, s.notify)) return false;
     }
-    return sameLinks(&implied_, &stored);
+    size_t roles = 0;
+    for (const Parts& p : parts_) roles += p.of[Kavra::RESPONSE_EVENT] == kNone ? 2 : 3;
+    return claims == roles;
   }
 
   // Receptor links come in pairs: S is in the sub list of R exactly when R
-  // is in the super list of S.
+  // is in the super list of S, as often.
   bool receptorLinksComeInPairs() {
-    std::vector<Link> sub;
-    std::vector<Link> super;
-    for (StagedReceptor& s : staged_.receptors) {
-      Receptor* r = s.receptor.get();
-      for (uint64_t id : s.sub) {
-        Neuron* other = find(id, RECEPTOR);
-        if (other == NULL) return false;
-        sub.push_back(makeLink(r, other, 0));
-      }
-      for (uint64_t id : s.super) {
-        Neuron* other = find(id, RECEPTOR);
-        if (other == NULL) return false;
-        super.push_back(makeLink(other, r, 0));
+    const uint32_t count = firstMotor_;
+    linkTarget_.resize(staged_.receptorLinks.size());
+    for (size_t i = 0; i < linkTarget_.size(); i++) {
+      linkTarget_[i] = find(staged_.receptorLinks[i], RECEPTOR);
+      if (linkTarget_[i] == kNone) return false;
+    }
+    // For each receptor S, the receptors whose sub lists name it: a count
+    // per S, then one array in which S's run starts at start[S].
+    std::vector<size_t> start(count + 1, 0);
+    for (const StagedReceptor& s : staged_.receptors) {
+      for (size_t i = s.sub.begin; i < s.sub.end; i++) start[linkTarget_[i] + 1]++;
+    }
+    for (uint32_t r = 0; r < count; r++) start[r + 1] += start[r];
+    std::vector<uint32_t> namers(start[count]);
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (uint32_t r = 0; r < count; r++) {
+      const Run& sub = staged_.receptors[r].sub;
+      for (size_t i = sub.begin; i < sub.end; i++) namers[fill[linkTarget_[i]]++] = r;
+    }
+    // Each S's super list holds those receptors, each as often.
+    std::vector<uint32_t> times(count, 0);
+    for (uint32_t s = 0; s < count; s++) {
+      const Run& super = staged_.receptors[s].super;
+      if (super.end - super.begin != start[s + 1] - start[s]) return false;
+      for (size_t i = start[s]; i < start[s + 1]; i++) times[namers[i]]++;
+      for (size_t i = super.begin; i < super.end; i++) {
+        if (times[linkTarget_[i]]-- == 0) return false;
       }
     }
-    return sameLinks(&sub, &super);
+    return true;
   }
 
   // Every learning event names a neuron of its list: list 0 holds receptors
@@ -487,17 +512,12 @@ class NeuronLinker {
   bool resolveLearningEvents() {
     eventNeurons_.reserve(staged_.events.size());
     for (StagedEvent& s : staged_.events) {
-      Neuron* n = NULL;
-      if (s.list == 0) {
-        n = find(s.neuronId, RECEPTOR);
-        if (n == NULL) n = find(s.neuronId, MOTOR);
-      } else {
-        n = find(s.neuronId, MEDIATOR);
-        if (n != NULL &&
-            static_cast<size_t>(static_cast<Mediator*>(n)->level) + 1 != s.list)
-          n = NULL;
-      }
-      if (n == NULL) return false;
+      const uint32_t n = find(s.neuronId);
+      if (n == kNone) return false;
+      if (s.list == 0 ? typeOf(n) == MEDIATOR
+                      : typeOf(n) != MEDIATOR ||
+                            static_cast<size_t>(levelOf(n)) + 1 != s.list)
+        return false;
       eventNeurons_.push_back(n);
     }
     return true;
@@ -508,33 +528,38 @@ class NeuronLinker {
   // the ones after it identifiers already taken).
   bool nextIdentifier(uint64_t* nextId) {
     *nextId = 0;
-    for (const auto& entry : byId_) {
-      if (entry.first >= *nextId) *nextId = entry.first + 1;
+    for (const Neuron* n : neurons_) {
+      if (n->id >= *nextId) *nextId = n->id + 1;
     }
     return *nextId != Kavra::NULL_ID;
   }
 
   // Every reference resolves: links the neurons and hands them over.
   void linkAndHandOver(uint64_t nextId) {
+    uint32_t n = 0;
     for (StagedReceptor& s : staged_.receptors) {
       Receptor* r = s.receptor.get();
-      linkNotify(r, s.notify);
-      for (uint64_t id : s.sub)
-        r->subSensorModes.push_back(static_cast<Receptor*>(byId_[id]));
-      for (uint64_t id : s.super)
-        r->superSensorModes.push_back(static_cast<Receptor*>(byId_[id]));
+      linkNotify(neurons_[n++], s.notify);
+      r->subSensorModes.reserve(s.sub.end - s.sub.begin);
+      r->superSensorModes.reserve(s.super.end - s.super.begin);
+      for (size_t i = s.sub.begin; i < s.sub.end; i++)
+        r->subSensorModes.push_back(static_cast<Receptor*>(neurons_[linkTarget_[i]]));
+      for (size_t i = s.super.begin; i < s.super.end; i++)
+        r->superSensorModes.push_back(static_cast<Receptor*>(neurons_[linkTarget_[i]]));
     }
-    for (size_t i = 0; i < net_.motors.size(); i++)
-      linkNotify(net_.motors[i], staged_.motorNotify[i]);
-    for (size_t i = 0; i < staged_.mediators.size(); i++) {
-      Mediator* m = staged_.mediators[i].mediator.get();
-      linkNotify(m, staged_.mediators[i].notify);
-      m->cause = parts_[i].cause;
-      m->response = static_cast<Motor*>(parts_[i].response);
-      m->effect = parts_[i].effect;
+    for (const Run& run : staged_.motorNotify) linkNotify(neurons_[n++], run);
+    for (size_t k = 0; k < staged_.mediators.size(); k++) {
+      Mediator* m = staged_.mediators[k].mediator.get();
+      linkNotify(neurons_[n++], staged_.mediators[k].notify);
+      const Parts& p = parts_[k];
+      m->cause = neurons_[p.of[Kavra::CAUSE_EVENT]];
+      m->response = p.of[Kavra::RESPONSE_EVENT] == kNone
+                        ? NULL
+                        : static_cast<Motor*>(neurons_[p.of[Kavra::RESPONSE_EVENT]]);
+      m->effect = neurons_[p.of[Kavra::EFFECT_EVENT]];
     }
     for (size_t i = 0; i < staged_.events.size(); i++)
-      staged_.events[i].event->neuron = eventNeurons_[i];
+      staged_.events[i].event->neuron = neurons_[eventNeurons_[i]];
 
     for (StagedReceptor& s : staged_.receptors)
       net_.receptors.push_back(s.receptor.release());
@@ -547,34 +572,64 @@ class NeuronLinker {
   }
 
  private:
+  // No neuron: a number no neuron has.
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  // The numbers of a mediator's cause, response (kNone without one) and
+  // effect, by role.
   struct Parts {
-    Neuron* cause;
-    Neuron* response;
-    Neuron* effect;
+    uint32_t of[3];
   };
 
-  // The neuron of identifier `id` when it is of `type`, else null.
-  Neuron* find(uint64_t id, int type) const {
-    auto it = byId_.find(id);
-    return it != byId_.end() && it->second->type == type ? it->second : NULL;
+  int typeOf(uint32_t n) const {
+    return n < firstMotor_ ? RECEPTOR : n < firstMediator_ ? MOTOR : MEDIATOR;
   }
 
-  void linkNotify(Neuron* n, const std::vector<NotifyRef>& refs) {
+  int levelOf(uint32_t n) const { return static_cast<Mediator*>(neurons_[n])->level; }
+
+  // The number of the neuron of identifier `id` when it is of `type`, else
+  // kNone.
+  uint32_t find(uint64_t id, int type) const {
+    const uint32_t n = find(id);
+    return n != kNone && typeOf(n) == type ? n : kNone;
+  }
+
+  // The number of the neuron of identifier `id`, kNone when there is none.
+  uint32_t find(uint64_t id) const {
+    Neuron* const* at = byId_.find(id);
+    return at != NULL ? static_cast<uint32_t>(at - neurons_.data()) : kNone;
+  }
+
+  // A mediator's cause or effect: a receptor or a mediator.
+  uint32_t findPart(uint64_t id) const {
+    const uint32_t n = find(id);
+    return n != kNone && typeOf(n) != MOTOR ? n : kNone;
+  }
+
+  void linkNotify(Neuron* n, const Run& run) {
     // The lists mirror the parts, so each mediator's entry of each role is
     // in one list once.
-    for (const NotifyRef& ref : refs) {
-      Mediator* m = static_cast<Mediator*>(byId_[ref.mediatorId]);
+    n->notifyList.reserve(run.end - run.begin);
+    for (size_t i = run.begin; i < run.end; i++) {
+      Mediator* m = static_cast<Mediator*>(neurons_[notifyMediator_[i]]);
       n->notifyList.push_back(
-          m->partEntry(static_cast<Kavra::EVENT_TYPE>(ref.eventType)));
+          m->partEntry(static_cast<Kavra::EVENT_TYPE>(staged_.notify[i].eventType)));
     }
   }
 
   Kavra& net_;
   Staged& staged_;
-  std::unordered_map<uint64_t, Neuron*> byId_;
-  std::vector<Parts> parts_;            // of staged_.mediators, in order
-  std::vector<Link> implied_;           // notify entries the parts imply
-  std::vector<Neuron*> eventNeurons_;  // of staged_.events, in order
+  const uint32_t firstMotor_;     // the numbers of the receptors come first,
+  const uint32_t firstMediator_;  // then those of the motors, then mediators
+  std::vector<Neuron*> neurons_;  // by number
+  // Each identifier's entry of neurons_ (which is sized before it is filled,
+  // so that the entries stay where they are).
+  NeuronIndex<Neuron* const> byId_;
+  std::vector<Parts> parts_;               // of staged_.mediators, in order
+  std::vector<uint8_t> claimed_;           // roles claimed, by mediator
+  std::vector<uint32_t> notifyMediator_;   // of staged_.notify, in order
+  std::vector<uint32_t> linkTarget_;       // of staged_.receptorLinks
+  std::vector<uint32_t> eventNeurons_;     // of staged_.events, in order
 };
 
 bool linkNeurons(Kavra& net, Staged* staged) {

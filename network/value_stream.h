@@ -113,10 +113,14 @@ class ValueReader {
   void Values(ValueSet* set, int size) {
     set->values.clear();
     if (!expect(Int() == size)) return;
+    // Room for a few values at once: the count is the file's own word.
+    set->values.reserve(static_cast<size_t>(size < kValuesAtOnce ? size : kValuesAtOnce));
     for (int i = 0; i < size && ok_; i++) set->values.push_back(Double());
   }
 
  private:
+  static const int kValuesAtOnce = 16;
+
   FILE* fp_;
   bool ok_;
 };
