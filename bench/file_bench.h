@@ -1,7 +1,7 @@
 // Shared pieces of the file benchmarks (network_file_bench,
 // world_file_bench): a scratch folder in memory where there is one, whole
-// files read and written with plain stdio, the MD5 of a file, and the ratio
-// of a benchmark's time to that of plain I/O of the same bytes.
+// files read and written with plain stdio, and the ratio of each
+// benchmark's time to that of plain I/O of the same bytes.
 #ifndef KAVRA_BENCH_FILE_BENCH_H_
 #define KAVRA_BENCH_FILE_BENCH_H_
 
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "bench/scenario_record.h"
@@ -58,11 +60,35 @@ inline bool plainRead(const std::string& path, std::string* buf) {
   return fclose(fp) == 0 && ok;
 }
 
-// Prints "name: X times the time of plain" for each pair that ran.
-inline void printRatio(const RatioReporter& r, const std::string& name,
-                       const std::string& plain) {
-  const double t = r.time(name), p = r.time(plain);
-  if (t > 0 && p > 0) printf("%-36s %6.1f x the time of %s\n", name.c_str(), t / p, plain.c_str());
+// Whether the command line asks for another output than the console table
+// (--benchmark_format=csv or json); to be asked before
+// benchmark::Initialize takes the flags out.
+inline bool otherFormat(int argc, char** argv) {
+  const std::string flag = "--benchmark_format=";
+  for (int i = 1; i < argc; i++) {
+    const std::string arg = argv[i];
+    if (arg.compare(0, flag.size(), flag) == 0 && arg != flag + "console") return true;
+  }
+  return false;
+}
+
+// Runs the registered benchmarks. On the console table each (benchmark,
+// plain reference) pair then gets a line "name: X times the time of
+// plain"; any other format is printed alone.
+inline void runWithRatios(bool otherFormat,
+                          const std::vector<std::pair<std::string, std::string> >& pairs) {
+  if (otherFormat) {
+    benchmark::RunSpecifiedBenchmarks();
+    return;
+  }
+  RatioReporter r;
+  benchmark::RunSpecifiedBenchmarks(&r);
+  for (const auto& pair : pairs) {
+    const double t = r.time(pair.first), p = r.time(pair.second);
+    if (t > 0 && p > 0) {
+      printf("%-26s %6.1f x the time of %s\n", pair.first.c_str(), t / p, pair.second.c_str());
+    }
+  }
 }
 
 }  // namespace filebench

@@ -6,18 +6,20 @@
 // 2 needs), made untimed at start-up:
 //   wide64_200    5,000 cycles with MAX_MEDIATORS 200
 //   wide64_10000  100 cycles with MAX_MEDIATORS 10,000
-// For each, Save writes the network through its stream form into a scratch
-// file (in /dev/shm where there is one) and Load reads that file into a
-// fresh network, every check included (the network is taken down untimed);
-// PlainWrite and PlainRead move the same bytes with one fwrite or fread. Bytes per second are
-// reported, and at the end how many times plain I/O each one takes. At
-// start each network's file size, counts and the MD5 of its file are
-// printed, so that two builds can be seen to write the same bytes.
+// The files go through memory streams (fmemopen over a buffer made once),
+// as an open stream is what the stream forms take from their callers, so
+// that what is timed is the network's reading and writing and the stream's,
+// not a file system's. Save writes the network through its stream form;
+// Load reads the file into a fresh network, every check included (the
+// network is taken down untimed); PlainWrite and PlainRead move the same
+// bytes through the same kind of stream with one fwrite or fread. Bytes per
+// second are reported, and at the end how many times plain I/O each one
+// takes. At start each network's file size, counts and the MD5 of its file
+// are printed, so that two builds can be seen to write the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 
 #include "bench/file_bench.h"
 #include "bench/sim_env.h"
+#include "common/tests/written_by.h"
 #include "network/kavra.h"
 
 namespace {
@@ -34,8 +37,7 @@ struct Learned {
   int maxMediators;
   int cycles;
   std::unique_ptr<Kavra> net;
-  std::string path;   // the saved file
-  std::string bytes;  // its content
+  std::string bytes;  // the network's file
 };
 
 std::vector<Learned>& networks() {
@@ -43,12 +45,10 @@ std::vector<Learned>& networks() {
   return all;
 }
 
-bool saveTo(Kavra& net, const std::string& path) {
-  FILE* fp = fopen(path.c_str(), edition::kRecordWriteMode);
-  if (fp == nullptr) return false;
-  bool ok = net.save(fp);
-  return fclose(fp) == 0 && ok;
-}
+// A stream writing into `buf` from its start.
+FILE* writingTo(std::string& buf) { return fmemopen(&buf[0], buf.size(), "w"); }
+// A stream reading the bytes of `file`.
+FILE* readingFrom(std::string& file) { return fmemopen(&file[0], file.size(), "r"); }
 
 void learn(Learned& l) {
   sim::PatternStream stream(64, 7);
@@ -57,9 +57,9 @@ void learn(Learned& l) {
   l.net->MAX_MEDIATORS = l.maxMediators;
   stream.setUp(*l.net);
   for (int t = 0; t < l.cycles; t++) stream.act(*l.net, l.net->cycle(stream.sense()));
-  l.path = filebench::scratchPath(std::string("network_") + l.name);
-  if (!saveTo(*l.net, l.path)) abort();
-  l.bytes = filebench::readWhole(l.path);
+  bool saved = false;
+  l.bytes = WrittenBy([&](FILE* fp) { saved = l.net->save(fp); });
+  if (!saved) abort();
   printf("%s: %zu bytes, %zu mediators, %zu receptors, md5 %s\n", l.name, l.bytes.size(),
          l.net->mediators.size(), l.net->receptors.size(), sim::md5Hex(l.bytes).c_str());
 }
@@ -69,15 +69,22 @@ void report(benchmark::State& state, const Learned& l) {
 }
 
 void save(benchmark::State& state, Learned* l) {
+  std::string buf(l->bytes.size() + 4096, '\0');
   for (auto _ : state) {
-    if (!saveTo(*l->net, l->path)) state.SkipWithError("save failed");
+    FILE* fp = writingTo(buf);
+    if (fp == nullptr || !l->net->save(fp)) state.SkipWithError("save failed");
+    if (fp != nullptr) fclose(fp);
   }
   report(state, *l);
 }
 
 void plainWrite(benchmark::State& state, Learned* l) {
+  std::string buf(l->bytes.size() + 4096, '\0');
   for (auto _ : state) {
-    if (!filebench::plainWrite(l->path, l->bytes)) state.SkipWithError("write failed");
+    FILE* fp = writingTo(buf);
+    if (fp == nullptr || fwrite(l->bytes.data(), 1, l->bytes.size(), fp) != l->bytes.size())
+      state.SkipWithError("write failed");
+    if (fp != nullptr) fclose(fp);
   }
   report(state, *l);
 }
@@ -86,7 +93,7 @@ void plainWrite(benchmark::State& state, Learned* l) {
 void load(benchmark::State& state, Learned* l) {
   for (auto _ : state) {
     std::unique_ptr<Kavra> target(new Kavra());
-    FILE* fp = fopen(l->path.c_str(), edition::kRecordReadMode);
+    FILE* fp = readingFrom(l->bytes);
     if (fp == nullptr || !target->load(fp)) state.SkipWithError("load failed");
     if (fp != nullptr) fclose(fp);
     state.PauseTiming();
@@ -99,7 +106,10 @@ void load(benchmark::State& state, Learned* l) {
 void plainRead(benchmark::State& state, Learned* l) {
   std::string buf(l->bytes.size(), '\0');
   for (auto _ : state) {
-    if (!filebench::plainRead(l->path, &buf)) state.SkipWithError("read failed");
+    FILE* fp = readingFrom(l->bytes);
+    if (fp == nullptr || fread(&buf[0], 1, buf.size(), fp) != buf.size())
+      state.SkipWithError("read failed");
+    if (fp != nullptr) fclose(fp);
     benchmark::DoNotOptimize(buf.data());
   }
   report(state, *l);
@@ -108,10 +118,12 @@ void plainRead(benchmark::State& state, Learned* l) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool otherFormat = filebench::otherFormat(argc, argv);
   benchmark::Initialize(&argc, argv);
-  networks().push_back({"wide64_200", 200, 5000, nullptr, "", ""});
-  networks().push_back({"wide64_10000", 10000, 100, nullptr, "", ""});
+  networks().push_back({"wide64_200", 200, 5000, nullptr, ""});
+  networks().push_back({"wide64_10000", 10000, 100, nullptr, ""});
   printf("network files of format %d\n", edition::kNetworkFileFormat);
+  std::vector<std::pair<std::string, std::string> > pairs;
   for (Learned& l : networks()) {
     learn(l);
     const std::string n = l.name;
@@ -121,15 +133,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Load/" + n).c_str(), load, &l)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("PlainRead/" + n).c_str(), plainRead, &l)
         ->Unit(benchmark::kMillisecond);
+    pairs.push_back({"Save/" + n, "PlainWrite/" + n});
+    pairs.push_back({"Load/" + n, "PlainRead/" + n});
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (Learned& l : networks()) {
-    const std::string n = l.name;
-    filebench::printRatio(reporter, "Save/" + n, "PlainWrite/" + n);
-    filebench::printRatio(reporter, "Load/" + n, "PlainRead/" + n);
-    unlink(l.path.c_str());
-  }
+  filebench::runWithRatios(otherFormat, pairs);
   benchmark::Shutdown();
   return 0;
 }

@@ -130,9 +130,11 @@ void plainRead(benchmark::State& state, SavedWorld* s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool otherFormat = filebench::otherFormat(argc, argv);
   benchmark::Initialize(&argc, argv);
   worlds().push_back({"jozzes_1", 1, 6, nullptr, "", ""});
   worlds().push_back({"jozzes_100", 100, 16, nullptr, "", ""});
+  std::vector<std::pair<std::string, std::string> > pairs;
   for (SavedWorld& s : worlds()) {
     build(s);
     const std::string n = s.name;
@@ -144,15 +146,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("PlainRead/" + n).c_str(), plainRead, &s)
         ->Unit(benchmark::kMillisecond);
+    pairs.push_back({"SaveWorld/" + n, "PlainWrite/" + n});
+    pairs.push_back({"LoadWorld/" + n, "PlainRead/" + n});
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (SavedWorld& s : worlds()) {
-    const std::string n = s.name;
-    filebench::printRatio(reporter, "SaveWorld/" + n, "PlainWrite/" + n);
-    filebench::printRatio(reporter, "LoadWorld/" + n, "PlainRead/" + n);
-    unlink(s.path.c_str());
-  }
+  filebench::runWithRatios(otherFormat, pairs);
+  for (SavedWorld& s : worlds()) unlink(s.path.c_str());
   benchmark::Shutdown();
   return 0;
 }
