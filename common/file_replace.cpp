@@ -11,6 +11,8 @@
 #include <atomic>
 #include <string>
 
+#include "common/stream_buffer.h"
+
 namespace {
 
 // The content has reached the stream's file: buffered writes fail late, so
@@ -63,6 +65,7 @@ bool writeAndRename(int fd, const std::string& tempPath,
     unlink(tempPath.c_str());
     return false;
   }
+  stream_buffer::FileBuffer buffer(fp);
   bool ok = write(fp) && flushed(fp);
   if (ok && fsync(fd) != 0) ok = false;
   if (fclose(fp) != 0) ok = false;
@@ -78,6 +81,7 @@ bool writeInPlace(const char* path, const char* mode,
   if (path == NULL) return false;
   FILE* fp = fopen(path, mode);
   if (fp == NULL) return false;
+  stream_buffer::FileBuffer buffer(fp);
   bool ok = write(fp) && flushed(fp);
   if (fclose(fp) != 0) ok = false;
   return ok;

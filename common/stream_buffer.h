@@ -23,6 +23,25 @@
 
 namespace stream_buffer {
 
+// A buffer for a stream that reads or writes a whole file, larger than the
+// C library's default so that a file of some megabytes takes few calls to
+// the system. Made right after the stream is opened, before any I/O on it;
+// the stream is closed before the buffer goes.
+class FileBuffer {
+ public:
+  static constexpr size_t kSize = 1 << 16;
+
+  explicit FileBuffer(FILE* fp) : data_(fp != NULL ? new char[kSize] : NULL) {
+    if (fp != NULL) setvbuf(fp, data_, _IOFBF, kSize);
+  }
+  ~FileBuffer() { delete[] data_; }
+  FileBuffer(const FileBuffer&) = delete;
+  FileBuffer& operator=(const FileBuffer&) = delete;
+
+ private:
+  char* data_;
+};
+
 #if defined(__GLIBC__)
 
 // The bytes the stream holds for reading, the buffer refilled first when it

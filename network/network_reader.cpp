@@ -10,7 +10,6 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,6 +36,10 @@ void skipBanner(ValueReader& in) {
   char banner[kNetworkFileBannerSize + 1];
   in.expect(myfreadString(banner, kNetworkFileBannerSize, in.file()) > 0);
 }
+
+// How many records of a kind a reader makes room for at once, before the
+// file has given them: room that a damaged count cannot make any larger.
+const int32_t kRecordsAtOnce = 64;
 
 // Links of the neurons, held as stored identifiers until every neuron is
 // read. The notify entries of all neurons, and the sub and super links of
@@ -89,6 +92,14 @@ struct Shape {
 // the network only once every identifier in them resolves, so a failure at
 // any point leaves nothing half linked inside it.
 struct Staged {
+  // Room for a few records of each kind from the start, none of them the
+  // file's word.
+  Staged() {
+    receptors.reserve(kRecordsAtOnce);
+    mediators.reserve(kRecordsAtOnce);
+    notify.reserve(kRecordsAtOnce);
+  }
+
   std::vector<StagedEvent> events;
   std::vector<StagedReceptor> receptors;
   std::vector<Run> motorNotify;
@@ -331,6 +342,7 @@ void readMotors(ValueReader& in, const Shape& shape, Kavra& net,
 
 void readEnablings(ValueReader& in, const Shape& shape, EnablingSet* set) {
   int32_t count = in.Count();
+  set->enablings.reserve(static_cast<size_t>(std::min(count, kRecordsAtOnce)));
   for (int32_t i = 0; i < count && in.ok(); i++) {
     Enabling* e = new Enabling;
     set->insert(e);
@@ -681,7 +693,7 @@ void readHomeostats(ValueReader& in, const Shape& shape, Kavra& net) {
 // pattern equal to the receptor's centroid: the sense phase fires the
 // clients it finds, and deleting a receptor removes its pattern by centroid.
 bool treesMatchReceptors(const Kavra& net) {
-  std::unordered_set<const Neuron*> seen;
+  std::vector<const Neuron*> seen;
   seen.reserve(net.receptors.size());
   std::vector<RDtree::RDnode*> pending;
   for (size_t mode = 0; mode < net.centroidTrees.size(); mode++) {
@@ -693,9 +705,8 @@ bool treesMatchReceptors(const Kavra& net) {
       for (RDtree::RDnode* c = node->firstChild; c != NULL; c = c->nextSibling)
         pending.push_back(c);
       const Neuron* client = static_cast<const Neuron*>(node->client);
-      if (client == NULL || client->type != RECEPTOR ||
-          !seen.insert(client).second)
-        return false;
+      if (client == NULL || client->type != RECEPTOR) return false;
+      seen.push_back(client);
       const Receptor* r = static_cast<const Receptor*>(client);
       const std::vector<float>* pattern =
           static_cast<const std::vector<float>*>(node->pattern);
@@ -707,7 +718,10 @@ bool treesMatchReceptors(const Kavra& net) {
       }
     }
   }
-  return seen.size() == net.receptors.size();
+  // The clients are the network's receptors, each once.
+  std::sort(seen.begin(), seen.end());
+  return seen.size() == net.receptors.size() &&
+         std::adjacent_find(seen.begin(), seen.end()) == seen.end();
 }
 
 void readTrees(ValueReader& in, Kavra& net) {

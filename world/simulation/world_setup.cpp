@@ -8,6 +8,7 @@
 
 #include "common/file_replace.h"
 #include "common/random.h"
+#include "common/stream_buffer.h"
 #include "world/objects/jozz.h"
 #include "world/objects/mushroom.h"
 #include "world/objects/pool.h"
@@ -162,6 +163,7 @@ bool initWorld(World& w, std::string* error) {
   if (w.loadFile.empty()) return initWorldFrom(w, nullptr, error);
   FILE* fp = fopen(w.loadFile.c_str(), "r");
   if (fp == nullptr) return fail(w, error, "Cannot load from file " + w.loadFile + "\n");
+  stream_buffer::FileBuffer buffer(fp);
   const bool ok = initWorldFrom(w, fp, error);
   fclose(fp);
   return ok;

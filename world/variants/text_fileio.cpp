@@ -153,15 +153,15 @@ inline bool quickReal(FILE* fp, double* value) {
   return true;
 }
 
-// Scans a decimal integer as one white-space-delimited token: an optional
-// sign, then digits up to the end of the token. Returns 1 with the sign and
+// Scans a decimal integer as one white-space-delimited token, the general
+// way (the reads try quickInteger first): an optional sign, then digits up
+// to the end of the token. Returns 1 with the sign and
 // the magnitude (`overflow` when it exceeds 64 bits); 0 when the token holds
 // anything else (a "0.000000" is no integer, and nothing of it is left for
 // the next read); EOF when the input ends before a token, or after a lone
 // sign, as a scan of "%d" would.
 int scanInteger(FILE* fp, bool* negative, uint64_t* magnitude, bool* overflow) {
   *overflow = false;
-  if (quickInteger(fp, negative, magnitude)) return 1;
   char buf[kNumberToken + 2];
   const char* token;
   const int length = scanToken(fp, buf, kNumberToken + 1, &token);
@@ -190,10 +190,10 @@ int scanInteger(FILE* fp, bool* negative, uint64_t* magnitude, bool* overflow) {
 
 // Scans a signed integer within [lo, hi]. A number outside the range does
 // not match: the result is 0 and `value` is not set.
-int scanSigned(FILE* fp, int64_t lo, int64_t hi, int64_t* value) {
-  bool negative, overflow;
+inline int scanSigned(FILE* fp, int64_t lo, int64_t hi, int64_t* value) {
+  bool negative, overflow = false;
   uint64_t m = 0;
-  const int r = scanInteger(fp, &negative, &m, &overflow);
+  const int r = quickInteger(fp, &negative, &m) ? 1 : scanInteger(fp, &negative, &m, &overflow);
   if (r != 1) return r;
   if (overflow) return 0;
   if (negative) {
@@ -207,10 +207,10 @@ int scanSigned(FILE* fp, int64_t lo, int64_t hi, int64_t* value) {
 }
 
 // Scans an unsigned integer not above `hi`; a negative number does not match.
-int scanUnsigned(FILE* fp, uint64_t hi, uint64_t* value) {
-  bool negative, overflow;
+inline int scanUnsigned(FILE* fp, uint64_t hi, uint64_t* value) {
+  bool negative, overflow = false;
   uint64_t m = 0;
-  const int r = scanInteger(fp, &negative, &m, &overflow);
+  const int r = quickInteger(fp, &negative, &m) ? 1 : scanInteger(fp, &negative, &m, &overflow);
   if (r != 1) return r;
   if (overflow || m > hi || (negative && m != 0)) return 0;
   *value = m;
@@ -300,18 +300,25 @@ int writeNumber(FILE* fp, T value) {
   });
 }
 
-// Below this magnitude a value times 10^6 is under 2^52, where a double
-// holds every integer and every half.
-constexpr double kExactSixDecimals = 4503599627.0;
+// Below this magnitude (2^32) a value times 10^6 is an integer of 52 bits
+// or fewer once rounded.
+constexpr double kExactSixDecimals = 4294967296.0;
+
+// "00" to "99": the digits of two decimal places at a time.
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The six-decimal text of `v`, as "%f" gives it, into text (kTextRoom
 // characters); its end, or null when it is longer than a numeric token.
 // printf rounds the exact binary value to six decimals, half to even. For a
-// magnitude below kExactSixDecimals that is done here: the product with
-// 10^6, rounded once, lies within a quarter of the exact one, and fused
-// multiply-adds (one rounding each, so their sign is exact) tell on which
-// side of the half between two integers the exact product lies. Any other
-// value goes to std::to_chars, which rounds as printf does.
+// magnitude below kExactSixDecimals that is done here in integers: the
+// value is its 53-bit significand times a power of two, so the exact
+// product with 10^6 is that significand times 10^6 (at most 73 bits) shifted
+// right, and the bits shifted out say whether it lies below, on or above
+// the half. Any other value goes to std::to_chars, which rounds as printf
+// does.
 char* sixDecimals(double v, char* text) {
   const double a = fabs(v);
   if (!(a < kExactSixDecimals)) {
@@ -319,19 +326,34 @@ char* sixDecimals(double v, char* text) {
         std::to_chars(text, text + kNumberToken, v, std::chars_format::fixed, 6);
     return r.ec == std::errc() ? r.ptr : nullptr;
   }
-  const double m = floor(a * 1e6);
-  const double above = fma(a, 1e6, -(m + 0.5));
-  uint64_t n = static_cast<uint64_t>(m);
-  if (above > 0 || (above == 0 && n % 2 == 1)) n++;
+  uint64_t bits;
+  memcpy(&bits, &a, sizeof(bits));
+  const int exponent = static_cast<int>(bits >> 52);
+  const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+  // a = significand * 2^-shift, shift at least 20 below 2^32.
+  const uint64_t significand = exponent == 0 ? fraction : fraction | (uint64_t(1) << 52);
+  const int shift = exponent == 0 ? 1074 : 1075 - exponent;
+  uint64_t n = 0;
+  if (shift < 74) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(significand) * 1000000;
+    n = static_cast<uint64_t>(product >> shift);
+    const unsigned __int128 rest = product - (static_cast<unsigned __int128>(n) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && n % 2 == 1)) n++;
+  }
   char* p = text;
   if (signbit(v)) *p++ = '-';
-  p = std::to_chars(p, p + 24, n / 1000000).ptr;
-  *p++ = '.';
-  uint32_t decimals = static_cast<uint32_t>(n % 1000000);
-  for (int i = 5; i >= 0; i--) {
-    p[i] = static_cast<char>('0' + decimals % 10);
-    decimals /= 10;
+  const uint64_t whole = n / 1000000;
+  if (whole == 0) {
+    *p++ = '0';
+  } else {
+    p = std::to_chars(p, p + 24, whole).ptr;
   }
+  *p++ = '.';
+  const uint32_t decimals = static_cast<uint32_t>(n % 1000000);
+  memcpy(p, kDigitPairs + 2 * (decimals / 10000), 2);
+  memcpy(p + 2, kDigitPairs + 2 * (decimals / 100 % 100), 2);
+  memcpy(p + 4, kDigitPairs + 2 * (decimals % 100), 2);
   return p + 6;
 }
 
