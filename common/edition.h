@@ -6,7 +6,8 @@
 // body differs, so that every place a difference matters can be found by
 // its name. Besides these, the editions differ in:
 //   - the network's parameters (network/parameters.h);
-//   - whole source files: the file primitives (common/fileio.cpp, binary, or
+//   - whole source files: the file primitives (common/fileio.cpp with the
+//     inline common/binary_values.h, binary, or
 //     world/variants/text_fileio.cpp, text), the clock (common/gettime.cpp
 //     or world/variants/tick_clock.cpp), the respond phase
 //     (network/respond.cpp or world/variants/respond50.cpp), and what only

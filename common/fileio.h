@@ -81,4 +81,9 @@ int myfwriteBytes(const unsigned char* buf, int len, FILE* fp);
 int myfreadString(char* buf, int len, FILE* fp);
 int myfwriteString(const char* buf, int len, FILE* fp);
 
+// The binary value primitives are small enough to be inline.
+#if KAVRA_EDITION != 50
+#include "common/binary_values.h"
+#endif
+
 #endif  // KAVRA_COMMON_FILEIO_H_

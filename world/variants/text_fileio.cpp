@@ -103,23 +103,41 @@ int scanToken(FILE* fp, char* buf, size_t max) {
   return n;
 }
 
-// The quick way to the integers the writer writes: white space, a sign and
-// up to 19 digits, then white space, all in the stream's buffer, are read
-// as they lie. False, with nothing taken, for any other token, which the
-// general reads below then take.
-inline bool quickInteger(FILE* fp, bool* negative, uint64_t* magnitude) {
+// The quick reads look at most this far past where they start (a line end
+// or two, a sign, up to 19 digits and what ends them) and are taken only
+// where the stream's buffer holds that much, so that they need not test for
+// its end as they go.
+constexpr ptrdiff_t kQuickReach = 24;
+
+#define KAVRA_QUICK inline __attribute__((always_inline))
+
+// The start of the next token for a quick read: past the line end (or two)
+// that the writer puts between values; null when the buffer is too short
+// there or more white space follows.
+KAVRA_QUICK const char* quickStart(const char* p, const char* end) {
+  if (end - p < kQuickReach) return nullptr;
+  if (*p == '\n') p++;
+  if (*p == '\n') p++;
+  return isSpace(*p) ? nullptr : p;
+}
+
+// The quick way to the integers the writer writes: a line end, a sign and
+// up to 19 digits, then white space, read where they lie in the stream's
+// buffer. False, with nothing taken, for any other token (or one too near
+// the buffer's end), which the general reads below then take.
+KAVRA_QUICK bool quickInteger(FILE* fp, bool* negative, uint64_t* magnitude) {
   const char *p, *end;
   if (!stream_buffer::input(fp, &p, &end)) return false;
-  const char* q = p;
-  while (q < end && isSpace(*q)) q++;
-  if (end - q < 2) return false;
+  const char* q = quickStart(p, end);
+  if (q == nullptr) return false;
   const bool minus = *q == '-';
   if (minus || *q == '+') q++;
-  const char* digits = q;
-  uint64_t m = 0;
-  for (unsigned d; q < end && q - digits < 19 && (d = static_cast<unsigned>(*q - '0')) <= 9; q++)
-    m = m * 10 + d;
-  if (q == digits || q == end || !isSpace(*q)) return false;
+  unsigned d = static_cast<unsigned char>(*q) - '0';
+  if (d > 9) return false;
+  uint64_t m = d;
+  const char* last = q + 19;
+  while (++q < last && (d = static_cast<unsigned char>(*q) - '0') <= 9) m = m * 10 + d;
+  if (!isSpace(*q)) return false;
   stream_buffer::consume(fp, static_cast<size_t>(q - p));
   *negative = minus;
   *magnitude = m;
@@ -128,25 +146,28 @@ inline bool quickInteger(FILE* fp, bool* negative, uint64_t* magnitude) {
 
 // The same for reals written with six decimals and at most 15 digits (see
 // sixDecimalValue below): their value, exactly as strtod reads them.
-inline bool quickReal(FILE* fp, double* value) {
+KAVRA_QUICK bool quickReal(FILE* fp, double* value) {
   const char *p, *end;
   if (!stream_buffer::input(fp, &p, &end)) return false;
-  const char* q = p;
-  while (q < end && isSpace(*q)) q++;
-  if (q == end) return false;
+  const char* q = quickStart(p, end);
+  if (q == nullptr) return false;
   const bool minus = *q == '-';
   if (minus) q++;
-  const char* digits = q;
-  uint64_t m = 0;
-  for (unsigned d; q < end && q - digits < 9 && (d = static_cast<unsigned>(*q - '0')) <= 9; q++)
-    m = m * 10 + d;
-  if (q == digits || end - q < 8 || *q != '.') return false;
-  for (int i = 1; i <= 6; i++) {
-    const unsigned d = static_cast<unsigned>(q[i] - '0');
-    if (d > 9) return false;
-    m = m * 10 + d;
-  }
-  if (!isSpace(q[7])) return false;
+  unsigned d = static_cast<unsigned char>(*q) - '0';
+  if (d > 9) return false;
+  uint64_t m = d;
+  const char* last = q + 9;
+  while (++q < last && (d = static_cast<unsigned char>(*q) - '0') <= 9) m = m * 10 + d;
+  if (*q != '.') return false;
+  const unsigned d1 = static_cast<unsigned char>(q[1]) - '0';
+  const unsigned d2 = static_cast<unsigned char>(q[2]) - '0';
+  const unsigned d3 = static_cast<unsigned char>(q[3]) - '0';
+  const unsigned d4 = static_cast<unsigned char>(q[4]) - '0';
+  const unsigned d5 = static_cast<unsigned char>(q[5]) - '0';
+  const unsigned d6 = static_cast<unsigned char>(q[6]) - '0';
+  if ((d1 > 9) | (d2 > 9) | (d3 > 9) | (d4 > 9) | (d5 > 9) | (d6 > 9) || !isSpace(q[7]))
+    return false;
+  m = m * 1000000 + (d1 * 100000 + d2 * 10000 + d3 * 1000) + (d4 * 100 + d5 * 10 + d6);
   stream_buffer::consume(fp, static_cast<size_t>(q + 7 - p));
   const double v = static_cast<double>(m) / 1e6;
   *value = minus ? -v : v;
@@ -190,7 +211,7 @@ int scanInteger(FILE* fp, bool* negative, uint64_t* magnitude, bool* overflow) {
 
 // Scans a signed integer within [lo, hi]. A number outside the range does
 // not match: the result is 0 and `value` is not set.
-inline int scanSigned(FILE* fp, int64_t lo, int64_t hi, int64_t* value) {
+KAVRA_QUICK int scanSigned(FILE* fp, int64_t lo, int64_t hi, int64_t* value) {
   bool negative, overflow = false;
   uint64_t m = 0;
   const int r = quickInteger(fp, &negative, &m) ? 1 : scanInteger(fp, &negative, &m, &overflow);
@@ -207,7 +228,7 @@ inline int scanSigned(FILE* fp, int64_t lo, int64_t hi, int64_t* value) {
 }
 
 // Scans an unsigned integer not above `hi`; a negative number does not match.
-inline int scanUnsigned(FILE* fp, uint64_t hi, uint64_t* value) {
+KAVRA_QUICK int scanUnsigned(FILE* fp, uint64_t hi, uint64_t* value) {
   bool negative, overflow = false;
   uint64_t m = 0;
   const int r = quickInteger(fp, &negative, &m) ? 1 : scanInteger(fp, &negative, &m, &overflow);

@@ -133,6 +133,53 @@ TEST(TextWrite, NumbersAreTheTextOfPrintfAndReadAsStrtod) {
   }
 }
 
+// Values read the same whatever the stream's buffer holds of them: whole,
+// cut at every place by a buffer of a few characters, or spread by other
+// white space than the line ends the writer puts between them.
+TEST(TextRead, ValuesReadTheSameWhateverTheBufferHolds) {
+  const std::string lines =
+      "7\n-12\n18446744073709551615\n0.000000\n-0.500000\n123456789.000001\n"
+      "4294967295\n1234567890123.123456\n99999999999999999999\n1.5\n";
+  std::string spread = lines;
+  for (char& c : spread) {
+    if (c == '\n') c = ' ';
+  }
+  spread = " \t " + spread + "\n\n";
+  for (const std::string& text : {lines, spread}) {
+    for (size_t bufferSize : {size_t(0), size_t(3), size_t(7), size_t(11)}) {
+      SCOPED_TRACE(bufferSize);
+      TempText file(text);
+      std::vector<char> buffer(bufferSize + 1);
+      if (bufferSize > 0) setvbuf(file.fp, buffer.data(), _IOFBF, bufferSize);
+      int32_t i = 0;
+      uint64_t u = 0;
+      double d = 0;
+      float f = 0;
+      kavra_ulong l = 0;
+      EXPECT_EQ(1, myfreadInt(&i, file.fp));
+      EXPECT_EQ(7, i);
+      EXPECT_EQ(1, myfreadInt(&i, file.fp));
+      EXPECT_EQ(-12, i);
+      EXPECT_EQ(1, myfreadLongLong(&u, file.fp));
+      EXPECT_EQ(18446744073709551615ull, u);
+      EXPECT_EQ(1, myfreadDouble(&d, file.fp));
+      EXPECT_EQ(0.0, d);
+      EXPECT_EQ(1, myfreadDouble(&d, file.fp));
+      EXPECT_EQ(-0.5, d);
+      EXPECT_EQ(1, myfreadDouble(&d, file.fp));
+      EXPECT_EQ(strtod("123456789.000001", nullptr), d);
+      EXPECT_EQ(1, myfreadLong(&l, file.fp));
+      EXPECT_EQ(4294967295u, l);
+      EXPECT_EQ(1, myfreadFloat(&f, file.fp));
+      EXPECT_EQ(static_cast<float>(strtod("1234567890123.123456", nullptr)), f);
+      EXPECT_EQ(0, myfreadLongLong(&u, file.fp));  // beyond 64 bits
+      EXPECT_EQ(1, myfreadDouble(&d, file.fp));
+      EXPECT_EQ(1.5, d);
+      EXPECT_GT(0, myfreadInt(&i, file.fp));  // end of file
+    }
+  }
+}
+
 // Every double a write accepts reads back from its text; one whose text
 // would not fit a numeric read is refused and writes nothing.
 TEST(TextWrite, DoublesWrittenAreDoublesThatReadBack) {
