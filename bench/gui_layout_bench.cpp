@@ -3,10 +3,12 @@
 // - settling N labels in one vertical panel, and in N / 10 vertical panels of
 //   ten side by side (an update schedules countPanels + 1 passes, but the
 //   burst ends at the first pass that changes nothing);
-// - nested free panels of depth 4 to 20, with the number of panel layouts
-//   per pass: one per level, unless every level is moved back inside its
-//   parent, which lays level d out once for itself and once for every level
-//   above it (d (d + 1) / 2 in all);
+// - nested free panels of depth 10 to 100, with the number of panel layouts
+//   per pass: one per level, or two when every level is moved back inside
+//   its parent;
+// - trees of free panels with 4 panels in each (5 levels, 341 panels), 2 in
+//   each (10 levels, 1,023 panels) and 30 in one (2 levels), likewise moved
+//   or not;
 // - measuring strings; and drawing the settled shipped control panel, which
 //   must allocate nothing.
 #include <stdlib.h>
@@ -138,6 +140,48 @@ void BM_SettleNestedFreePanels(benchmark::State& state) {
   state.counters["passes"] = frame.getPassesRun();
 }
 
+// A tree of free panels `depth` levels deep in which every panel holds a
+// label and `fanout` panels side by side; with `overhang` 1 every label
+// sticks out to the left of its panel, which is moved back inside its parent.
+CountingPanel* freeTree(int fanout, int depth, bool overhang, int* count) {
+  CountingPanel* p = new CountingPanel("p" + std::to_string((*count)++));
+  p->setAnchorPoint(CORNERLU);
+  p->setDimensions(20, 20);
+  GUILabel* label = new GUILabel("Level " + std::to_string(depth), "label");
+  if (!overhang) {
+    label->setAnchorPoint(CORNERLU);
+    label->setPosition(6, 6);
+  }
+  p->addChild(label);
+  for (int i = 0; depth > 1 && i < fanout; ++i) {
+    CountingPanel* child = freeTree(fanout, depth - 1, overhang, count);
+    child->setPosition(static_cast<float>(8 + 40 * i), 8);
+    p->addChild(child);
+  }
+  return p;
+}
+
+void BM_SettleWideFreeTree(benchmark::State& state) {
+  loadFont();
+  const int fanout = static_cast<int>(state.range(0)), depth = static_cast<int>(state.range(1));
+  GUIFrame frame;
+  frame.setDimensions(2048, 2048);
+  int panels = 0;
+  CountingPanel* top = freeTree(fanout, depth, state.range(2) != 0, &panels);
+  frame.addChild(top);
+  layouts = 0;
+  int passes = 0, i = 0;
+  for (auto _ : state) {
+    top->setPosition(++i % 2 ? 8 : 9, 8);
+    frame.markForUpdate(true);
+    frame.settle();
+    passes += frame.getPassesRun();
+  }
+  state.SetItemsProcessed(state.iterations() * panels * 2);  // widgets
+  state.counters["layouts_per_pass"] = passes > 0 ? static_cast<double>(layouts) / passes : 0;
+  state.counters["passes"] = frame.getPassesRun();
+}
+
 void BM_MeasureString(benchmark::State& state) {
   loadFont();
   GUIFontTexture& font = FontsManager::getDefaultFont()->getFontTexture();
@@ -177,7 +221,8 @@ void BM_DrawSettledControlPanel(benchmark::State& state) {
 
 BENCHMARK(BM_SettleLabelsInOnePanel)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_SettleLabelsInPanelsOfTen)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_SettleNestedFreePanels)->ArgsProduct({{4, 10, 16, 20}, {0, 1}});
+BENCHMARK(BM_SettleNestedFreePanels)->ArgsProduct({{10, 20, 50, 100}, {0, 1}});
+BENCHMARK(BM_SettleWideFreeTree)->ArgsProduct({{4}, {5}, {0, 1}})->Args({2, 10, 1})->Args({30, 2, 1});
 BENCHMARK(BM_MeasureString);
 BENCHMARK(BM_MeasureCaption);
 BENCHMARK(BM_DrawSettledControlPanel);

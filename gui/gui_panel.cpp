@@ -10,6 +10,7 @@
 #include "gui/gui_slider.h"
 #include "gui/gui_tabbed_panel.h"
 #include "gui/gui_text_box.h"
+#include "gui/layout_record.h"
 #include "gui/logger.h"
 #include "gui/media_paths.h"
 #include "gui/xml_attributes.h"
@@ -28,6 +29,26 @@ bool skippedRelayout = false;
 
 GUIPanel* asPanel(GUIRectangle* w) {
   return w->getWidgetType() == PANEL ? dynamic_cast<GUIPanel*>(w) : nullptr;
+}
+
+// Widgets whose rectangle follows from their own inputs and their parent's
+// rectangle alone; a combo box and a tabbed panel also re-parent and resize
+// inner panels of their own.
+bool movableKind(int type) {
+  switch (type) {
+    case PANEL: case LABEL: case BUTTON: case CHECK_BOX: case RADIO_BUTTON: case SLIDER: case TEXT_BOX:
+    case SEPARATOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The inside-parent correction adds a pixel x position to the parent's left
+// edge in single precision.
+void noteCorrectionMovable(int edge, float px) {
+  LayoutSpan::noteCoordinate(0, edge + static_cast<double>(px));
+  if (!LayoutSpan::movablePixelX(px)) LayoutSpan::noteNotMovable();
 }
 
 }  // namespace
@@ -147,55 +168,47 @@ void GUIPanel::render(float elapsed) {
 }
 
 // ---- Layout. ----
+//
+// doLayout, the three layouts and keepInsideParent follow the rules: a panel
+// lays its children out against its own rectangle as it stands, sizes
+// itself from their rectangles, is moved back inside its parent when its
+// position says so, and then places its children; when it was moved, its
+// children are laid out again against where it ended. Two savings leave
+// every result as the rules give it:
+// - Measuring (measureChild). The first round only serves to learn the
+//   children's sizes when the panel then moves: laid out in full, a chain of
+//   moved panels would cost a layout per level per moved level above it,
+//   2^depth in all. So a child is laid out as a measurement: its rectangle
+//   comes out as in full, but where a panel inside it is moved back inside
+//   its parent, that panel's children are not laid out again, which is only
+//   noted. When the measuring panel then stays where it is, the children
+//   whose measurement left work undone are laid out once more in full,
+//   against the same rectangle (completeMeasuredChildren); when it moves,
+//   every child is laid out again anyway.
+// - Reusing (reuseMeasurement). A moved panel's children are laid out again
+//   against its new place, where each child panel measures its own children
+//   once more, against a rectangle of the same size as the first time,
+//   elsewhere. Where the first measurement can be moved there exactly (see
+//   layout_record.h), the child takes its recorded rectangle, moved, without
+//   laying anything out, and is laid out in full later like a child whose
+//   measurement left work undone.
+// With both, a run lays a panel out once to measure it and once in full
+// where it is measured and then laid out again; it is measured once more
+// only where a layout input changed since, or the rectangle it is measured
+// against changed size, or the move would not be exact (see
+// bench/README.md). While a panel measures its children its update flag
+// is lowered, so that each child reads the panel's rectangle as computed
+// instead of recomputing it, and every panel above it, each time.
 
 void GUIPanel::markForUpdate(bool u) {
   update = u;
   doLayout();
 }
 
-// A panel's layout first lays its children out against its own rectangle as
-// it stands, to learn their sizes, then sizes itself; when that moves it back
-// inside its parent, its children are laid out again against where it ended.
-// The first round is only a measurement when the panel moves: doing it in
-// full would lay a chain of moved panels out twice per level, in time
-// doubling with the depth. So it is run as a measurement (measureChild):
-// a measured panel's own rectangle comes out as in full, but its children
-// are not laid out again after a move of its own, which is only noted. When
-// the panel then stays where it is, a child whose measurement skipped such a
-// second round is laid out once more in full, against the same rectangle
-// (completeMeasuredChildren); when it moves, every child is laid out again
-// anyway. The rectangles are those of laying out in full every time, and a
-// pass lays each widget out once, plus once for every panel above it whose
-// measurement moved a panel within.
-void GUIPanel::measureChild(size_t i) {
-  GUIRectangle* child = children[i].get();
-  if (measuringLayouts > 0) {
-    child->markForUpdate(true);
-    return;
-  }
-  const bool outer = skippedRelayout;
-  skippedRelayout = false;
-  ++measuringLayouts;
-  child->markForUpdate(true);
-  --measuringLayouts;
-  measuredOnly[i] = skippedRelayout;
-  skippedRelayout = outer;
-}
-
-void GUIPanel::completeMeasuredChildren(const IntRect& measuredAgainst) {
-  if (measuringLayouts > 0) return;
-  const IntRect own = windowBounds;
-  const bool ownUpdate = update;
-  windowBounds = measuredAgainst;  // what the children saw while measured
-  update = false;
-  for (size_t i = 0; i < children.size(); ++i)
-    if (measuredOnly[i]) children[i]->markForUpdate(true);
-  windowBounds = own;
-  update = ownUpdate;
-}
-
 void GUIPanel::doLayout() {
   if (!update) return;
+  LayoutRun run;
+  measured.clear();  // it describes the layout before this one
   // Free placement marks every child itself before measuring it; marking
   // them here as well would lay each nested panel out twice per level.
   const bool placesFreely = layout != YAXIS && layout != CEN_YAXIS && layout != XAXIS;
@@ -203,7 +216,9 @@ void GUIPanel::doLayout() {
   IntRect measuredAgainst = windowBounds;
   if (!(placesFreely && parent != nullptr && !children.empty())) {
     measuredAgainst = getBounds();
+    update = false;  // the rectangle the children read
     for (size_t i = 0; i < children.size(); ++i) measureChild(i);
+    update = true;
   }
   if (children.empty()) {
     keepInsideParent();
@@ -278,6 +293,7 @@ void GUIPanel::layoutFreely() {
   IntRect box = getBounds();
   const IntRect measuredAgainst = box;
   const int c = clipSize;
+  update = false;  // the rectangle the children read
   for (size_t i = 0; i < children.size(); ++i) {
     measureChild(i);
     const IntRect& r = children[i]->getBounds();
@@ -299,6 +315,7 @@ bool GUIPanel::keepInsideParent() {
   IntRect& b = windowBounds;
   const int w = b.x2 - b.x1, h = b.y2 - b.y1;
   const float px = position.x, py = position.y;
+  if (px > 1) noteCorrectionMovable(pb.x1, px);
   bool moved = false;
   if (px < 0 && -px > pb.x2 - b.x2) {
     b.x2 = truncPixel(px) + pb.x2;
@@ -324,6 +341,81 @@ bool GUIPanel::keepInsideParent() {
     }
   }
   return moved;
+}
+
+// ---- Measuring and reusing (see Layout above). ----
+
+void GUIPanel::measureChild(size_t i) {
+  GUIRectangle* child = children[i].get();
+  if (!movableKind(child->getWidgetType())) LayoutSpan::noteNotMovable();
+  GUIPanel* panel = asPanel(child);
+  if (panel != nullptr && panel->children.empty()) panel = nullptr;  // nothing below it to save
+  if (panel != nullptr && panel->reuseMeasurement(windowBounds)) {
+    // Its subtree stands where its recorded measurement left it.
+    if (measuringLayouts > 0)
+      skippedRelayout = true;
+    else
+      measuredOnly[i] = true;
+    return;
+  }
+  if (panel == nullptr) {
+    measureLayout(i);  // its rectangle is computed later, against this panel's as it stands
+    return;
+  }
+  LayoutSpan span;
+  measureLayout(i);
+  panel->measured.record(span, windowBounds, panel->windowBounds, panel->layoutInputs());
+}
+
+void GUIPanel::measureLayout(size_t i) {
+  GUIRectangle* child = children[i].get();
+  if (measuringLayouts > 0) {
+    child->markForUpdate(true);
+    return;
+  }
+  const bool outer = skippedRelayout;
+  skippedRelayout = false;
+  ++measuringLayouts;
+  child->markForUpdate(true);
+  --measuringLayouts;
+  measuredOnly[i] = skippedRelayout;
+  skippedRelayout = outer;
+}
+
+void GUIPanel::completeMeasuredChildren(const IntRect& measuredAgainst) {
+  if (measuringLayouts > 0) return;
+  const IntRect own = windowBounds;
+  const bool ownUpdate = update;
+  windowBounds = measuredAgainst;  // what the children saw while measured
+  update = false;
+  for (size_t i = 0; i < children.size(); ++i)
+    if (measuredOnly[i]) children[i]->markForUpdate(true);
+  windowBounds = own;
+  update = ownUpdate;
+}
+
+bool GUIPanel::reuseMeasurement(const IntRect& parentBounds) {
+  int dx = 0, dy = 0;
+  if (!measured.movesTo(parentBounds, layoutInputs(), &dx, &dy)) return false;
+  const IntRect& b = measured.bounds;
+  windowBounds.set(b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy);
+  update = false;  // as the layout left it
+  LayoutSpan::noteReused(measured.xs, measured.ys, dx, dy);
+  return true;
+}
+
+LayoutInputs GUIPanel::layoutInputs() const {
+  LayoutInputs in;
+  in.position = position;
+  in.dimensions = dimensions;
+  in.anchor = anchor;
+  in.layout = layout;
+  in.clipSize = clipSize;
+  in.interval = interval;
+  in.pixelPosition = pixelPosition;
+  in.pixelWidth = pixelWidth;
+  in.pixelHeight = pixelHeight;
+  return in;
 }
 
 // ---- Loading. ----

@@ -17,9 +17,11 @@
 // After its layout a panel is moved back inside its parent when a negative
 // position or a pixel x pushed it out (keepInsideParent).
 //
-// Layout is run by markForUpdate(true): each run lays every widget out once,
-// and once more for each panel above it whose first round moved a panel
-// within it back inside its parent.
+// Layout is run by markForUpdate(true). A run lays each widget out a few
+// times at most, however deep the panels nest and however many of them are
+// moved back inside their parents: a child is first only measured, and a
+// measurement that a moved parent would repeat elsewhere is reused, moved,
+// where that is exact (gui_panel.cpp, layout_record.h).
 #ifndef KAVRA_GUI_GUI_PANEL_H_
 #define KAVRA_GUI_GUI_PANEL_H_
 
@@ -29,6 +31,7 @@
 
 #include "gui/gui_clipped_rectangle.h"
 #include "gui/gui_rectangle.h"
+#include "gui/layout_record.h"
 
 class GUIRadioButton;
 
@@ -78,10 +81,17 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   void layoutVertically(const IntRect& measuredAgainst);
   void layoutHorizontally(const IntRect& measuredAgainst);
   void layoutFreely();
-  // Lays child i out to learn its size (see gui_panel.cpp).
+  // Lays child i out to learn its size, or reuses its last measurement
+  // (see gui_panel.cpp).
   void measureChild(size_t i);
+  // Lays child i out as a measurement (noting whether it left work undone).
+  void measureLayout(size_t i);
   // Lays out in full the children whose measurement left work undone.
   void completeMeasuredChildren(const IntRect& measuredAgainst);
+  // Takes the recorded measurement, moved onto `parentBounds`, where that
+  // is exact; false when it is not.
+  bool reuseMeasurement(const IntRect& parentBounds);
+  LayoutInputs layoutInputs() const;
   // Moves the panel back inside its parent; true when it moved.
   bool keepInsideParent();
   // Builds one child from its element; false when it was refused.
@@ -91,6 +101,7 @@ class GUIPanel : public GUIRectangle, public GUIClippedRectangle {
   Int2 interval;
   int layout;
   std::vector<bool> measuredOnly;  // per child, during a layout
+  LayoutRecord measured;           // this panel's last measurement by its parent
 };
 
 #endif  // KAVRA_GUI_GUI_PANEL_H_

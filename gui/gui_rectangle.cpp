@@ -3,25 +3,16 @@
 #include <math.h>
 #include <string.h>
 
+#include "gui/layout_record.h"
 #include "gui/logger.h"
 #include "gui/xml_attributes.h"
 #include "tinyxml.h"
 
 namespace {
 
-// Far outside any window, and small enough that sums of a few never overflow.
-const double kPixelLimit = 1 << 28;
-
 float clampDimension(float v) { return !(v >= 0.01f) ? 0.01f : v > 2048 ? 2048 : v; }
 
 }  // namespace
-
-int truncPixel(double v) {
-  if (!(v == v)) return 0;
-  if (v > kPixelLimit) return static_cast<int>(kPixelLimit);
-  if (v < -kPixelLimit) return -static_cast<int>(kPixelLimit);
-  return static_cast<int>(v);
-}
 
 GUIEvent::GUIEvent(GUIRectangle* source)
     : source(source), callbackString(source != nullptr ? source->getCallbackString() : "Unknown"), consumed(false) {}
@@ -86,6 +77,7 @@ void GUIRectangle::handleMouse(MouseEvent& event, int action, bool keepFlags) {
 void GUIRectangle::handleKey(KeyEvent, int) {}
 
 void GUIRectangle::setParent(GUIRectangle* p) {
+  inputsChanging(p != parent);
   parent = p;
   update = p != nullptr;
 }
@@ -121,7 +113,8 @@ void GUIRectangle::computeBounds() {
   else y = pb.y1 + py;
   double w = dimensions.x <= 1 && !pixelWidth ? dimensions.x * pw : dimensions.x;
   double h = dimensions.y <= 1 && !pixelHeight ? dimensions.y * ph : dimensions.y;
-  windowBounds.set(truncPixel(x), truncPixel(y), truncPixel(x + w), truncPixel(y + h));
+  windowBounds.set(floorPixel(x), floorPixel(y), floorPixel(x + w), floorPixel(y + h));
+  if (LayoutSpan::watching()) noteMovable(x, y, x + w, y + h);
   int dx = 0, dy = 0;
   switch (anchor) {
     case CENTER: dx = truncPixel(w / 2); dy = truncPixel(h / 2); break;
@@ -136,6 +129,16 @@ void GUIRectangle::computeBounds() {
   windowBounds.y2 -= dy;
 }
 
+void GUIRectangle::noteMovable(double x1, double y1, double x2, double y2) const {
+  LayoutSpan::noteCoordinate(0, x1);
+  LayoutSpan::noteCoordinate(1, y1);
+  LayoutSpan::noteCoordinate(0, x2);
+  LayoutSpan::noteCoordinate(1, y2);
+  if (!LayoutSpan::movableValue(position.x) || !LayoutSpan::movableValue(position.y) ||
+      !LayoutSpan::movableValue(dimensions.x) || !LayoutSpan::movableValue(dimensions.y))
+    LayoutSpan::noteNotMovable();
+}
+
 IntRect& GUIRectangle::getBounds() {
   computeBounds();
   return windowBounds;
@@ -143,16 +146,22 @@ IntRect& GUIRectangle::getBounds() {
 
 void GUIRectangle::setAnchorPoint(const std::string& word) {
   static const char* const kWords[] = {"CENTER", "CORNERLU", "CORNERRU", "CORNERLD", "CORNERRD"};
-  for (int i = 0; i < 5; ++i)
-    if (word == kWords[i]) anchor = i;
+  for (int i = 0; i < 5; ++i) {
+    if (word != kWords[i]) continue;
+    inputsChanging(anchor != i);
+    anchor = i;
+  }
 }
 
 void GUIRectangle::setAnchorPoint(int a) {
-  anchor = a >= CORNERLU && a <= CORNERRD ? a : CENTER;
+  const int stored = a >= CORNERLU && a <= CORNERRD ? a : CENTER;
+  inputsChanging(anchor != stored);
+  anchor = stored;
   update = true;
 }
 
 void GUIRectangle::setPosition(float x, float y) {
+  inputsChanging(position != Float2(x, y) || pixelPosition);
   position.set(x, y);
   pixelPosition = false;
   update = true;
@@ -166,24 +175,29 @@ void GUIRectangle::copyPositionTo(GUIRectangle* other) const {
 }
 
 void GUIRectangle::setDimensions(float width, float height) {
-  dimensions.set(clampDimension(width), clampDimension(height));
+  const Float2 clamped(clampDimension(width), clampDimension(height));
+  inputsChanging(dimensions != clamped || pixelWidth || pixelHeight);
+  dimensions = clamped;
   pixelWidth = pixelHeight = false;
   update = true;
 }
 
 void GUIRectangle::setPixelPosition(float x, float y) {
+  inputsChanging(position != Float2(x, y) || !pixelPosition);
   position.set(x, y);
   pixelPosition = true;
   update = true;
 }
 
 void GUIRectangle::setPixelDimensions(float width, float height) {
+  inputsChanging(dimensions != Float2(width, height) || !pixelWidth || !pixelHeight);
   dimensions.set(width, height);
   pixelWidth = pixelHeight = true;
   update = true;
 }
 
 void GUIRectangle::setPixelHeight(float height) {
+  inputsChanging(dimensions.y != height || !pixelHeight);
   dimensions.y = height;
   pixelHeight = true;
   update = true;

@@ -9,9 +9,10 @@
 // Position and dimension values: a position from 0 to 1 is a fraction of the
 // parent (1 is its far edge), above 1 pixels from its near edge, below 0
 // pixels back from its far edge; a dimension up to 1 is a fraction of the
-// parent's size, above 1 pixels. Layouts place children in pixels whatever
-// the value (setPixelPosition, setPixelDimensions), so a computed offset of
-// half a pixel is never read as half the parent.
+// parent's size, above 1 pixels. The edges are rounded down to pixels.
+// Layouts place children in pixels whatever the value (setPixelPosition,
+// setPixelDimensions), so a computed offset of half a pixel is never read as
+// half the parent.
 //
 // The listener, the skin and the skin's descriptors are asked for up the tree
 // until the root frame answers. Not copyable; one thread.
@@ -24,14 +25,37 @@
 #include <vector>
 
 #include "gui/gui_events.h"
+#include "gui/layout_record.h"
 #include "gui/tuples.h"
 
 class GUITexCoordDescriptor;
 class TiXmlElement;
 
-// Converts a computed pixel value to an int toward zero, saturating far
-// outside any window (and giving 0 for NaN) instead of overflowing.
-int truncPixel(double v);
+// Far outside any window, and small enough that sums of a few never overflow.
+constexpr int kPixelLimit = 1 << 28;
+
+// Converts a computed pixel value (a size or a distance) to an int toward
+// zero, saturating far outside any window (and giving 0 for NaN) instead of
+// overflowing.
+inline int truncPixel(double v) {
+  if (!(v == v)) return 0;
+  if (v > kPixelLimit) return kPixelLimit;
+  if (v < -kPixelLimit) return -kPixelLimit;
+  return static_cast<int>(v);
+}
+
+// Converts a computed window coordinate to the pixel it falls in (rounding
+// down), saturating like truncPixel. Rounding down keeps a rectangle's size
+// wherever it stands: toward zero, one straddling the GUI area's left or top
+// edge would lose a pixel, and its layout would depend on where its parent
+// happened to stand while it was laid out.
+inline int floorPixel(double v) {
+  if (v >= 0) return v > kPixelLimit ? kPixelLimit : static_cast<int>(v);
+  if (!(v == v)) return 0;
+  if (v < -kPixelLimit) return -kPixelLimit;
+  const int t = static_cast<int>(v);
+  return t > v ? t - 1 : t;
+}
 
 class GUIRectangle {
  public:
@@ -115,6 +139,13 @@ class GUIRectangle {
   // Gives `other` this widget's position, read the same way (pixels when a
   // layout placed this widget), for composites that place an inner panel.
   void copyPositionTo(GUIRectangle* other) const;
+  // Tells the layout records (layout_record.h) about the coordinates a
+  // rectangle was computed from, and whether this widget's inputs could be
+  // moved exactly; and that a layout input is about to change.
+  void noteMovable(double x1, double y1, double x2, double y2) const;
+  static void inputsChanging(bool changing) {
+    if (changing) LayoutSpan::noteInputChange();
+  }
 
   GUIRectangle* parent;
   std::string callbackString;

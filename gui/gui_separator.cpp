@@ -2,6 +2,7 @@
 
 #include "gui/draw.h"
 #include "gui/gui_clipped_rectangle.h"
+#include "gui/layout_record.h"
 #include "gui/logger.h"
 #include "gui/xml_attributes.h"
 
@@ -22,12 +23,14 @@ void GUISeparator::computeBounds() {
   const IntRect pb = parent->getBounds();
   if (orientation == 0) {
     const double pw = pb.x2 - pb.x1, m = (pw - pw * ratio) / 2;
-    const int y = truncPixel(pb.y1 + static_cast<double>(position.y));
-    windowBounds.set(truncPixel(pb.x1 + m), y, truncPixel(pb.x2 - m), y);
+    const double y = pb.y1 + static_cast<double>(position.y);
+    windowBounds.set(floorPixel(pb.x1 + m), floorPixel(y), floorPixel(pb.x2 - m), floorPixel(y));
+    if (LayoutSpan::watching()) noteMovable(pb.x1 + m, y, pb.x2 - m, y);
   } else {
     const double ph = pb.y2 - pb.y1, m = (ph - ph * ratio) / 2;
-    const int x = truncPixel(pb.x1 + static_cast<double>(position.x));
-    windowBounds.set(x, truncPixel(pb.y1 + m), x, truncPixel(pb.y2 - m));
+    const double x = pb.x1 + static_cast<double>(position.x);
+    windowBounds.set(floorPixel(x), floorPixel(pb.y1 + m), floorPixel(x), floorPixel(pb.y2 - m));
+    if (LayoutSpan::watching()) noteMovable(x, pb.y1 + m, x, pb.y2 - m);
   }
 }
 

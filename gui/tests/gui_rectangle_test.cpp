@@ -154,6 +154,20 @@ TEST(GUIRectangleTest, ComputedDepthIsNotClampedAndCenterRoundsTowardZero) {
   EXPECT_EQ(b.getZ(), GUIRectangle::MAX_Z + 1);
 }
 
+// Edges are rounded down: a box from x = -0.5 to 4.5 covers pixels -1 to 4
+// and keeps its 5 pixels of width (toward zero it would start at 0).
+TEST(GUIRectangleTest, EdgesLeftOfOrAboveTheGuiAreaAreRoundedDown) {
+  Host parent(IntRect(-11, -21, 10, 20), 1, nullptr);  // 21 x 41
+  Box b;
+  b.setParent(&parent);
+  b.setAnchorPoint(CORNERLU);
+  b.setPosition(0.5f, 0.5f);  // (-0.5, -0.5)
+  b.setDimensions(5, 7);
+  EXPECT_EQ(b.getBounds(), IntRect(-1, -1, 4, 6));
+  b.setPixelPosition(-15.25f, -30.75f);  // back from the far edges: (-5.25, -10.75)
+  EXPECT_EQ(b.getBounds(), IntRect(-6, -11, -1, -4));
+}
+
 // Each step: pointer position, action; then the flags expected after it and
 // the number of reports made so far.
 struct Step {
