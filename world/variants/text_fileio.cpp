@@ -331,22 +331,11 @@ const char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The six-decimal text of `v`, as "%f" gives it, into text (kTextRoom
-// characters); its end, or null when it is longer than a numeric token.
-// printf rounds the exact binary value to six decimals, half to even. For a
-// magnitude below kExactSixDecimals that is done here in integers: the
-// value is its 53-bit significand times a power of two, so the exact
-// product with 10^6 is that significand times 10^6 (at most 73 bits) shifted
-// right, and the bits shifted out say whether it lies below, on or above
-// the half. Any other value goes to std::to_chars, which rounds as printf
-// does.
-char* sixDecimals(double v, char* text) {
-  const double a = fabs(v);
-  if (!(a < kExactSixDecimals)) {
-    const std::to_chars_result r =
-        std::to_chars(text, text + kNumberToken, v, std::chars_format::fixed, 6);
-    return r.ec == std::errc() ? r.ptr : nullptr;
-  }
+// a times 10^6 rounded half to even, for 0 <= a < kExactSixDecimals: a is
+// its 53-bit significand times a power of two, so the exact product is that
+// significand times 10^6 (at most 73 bits) shifted right, and the bits
+// shifted out say whether it lies below, on or above the half.
+uint64_t sixDecimalUnits(double a) {
   uint64_t bits;
   memcpy(&bits, &a, sizeof(bits));
   const int exponent = static_cast<int>(bits >> 52);
@@ -362,16 +351,38 @@ char* sixDecimals(double v, char* text) {
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
     if (rest > half || (rest == half && n % 2 == 1)) n++;
   }
+  return n;
+}
+
+// The six-decimal text of `v`, as "%f" gives it, into text (kTextRoom
+// characters); its end, or null when it is longer than a numeric token.
+// printf rounds the exact binary value to six decimals, half to even. For a
+// magnitude below kExactSixDecimals that is done here, in integers
+// (sixDecimalUnits); any other value goes to std::to_chars, which rounds as
+// printf does.
+char* sixDecimals(double v, char* text) {
+  const double a = fabs(v);
+  if (!(a < kExactSixDecimals)) {
+    const std::to_chars_result r =
+        std::to_chars(text, text + kNumberToken, v, std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? r.ptr : nullptr;
+  }
   char* p = text;
   if (signbit(v)) *p++ = '-';
-  const uint64_t whole = n / 1000000;
-  if (whole == 0) {
-    *p++ = '0';
+  // A whole number (0 and 1 are most of a network's reals) has six zeros.
+  uint64_t whole = static_cast<uint64_t>(a);
+  uint32_t decimals = 0;
+  if (static_cast<double>(whole) != a) {
+    const uint64_t n = sixDecimalUnits(a);
+    whole = n / 1000000;
+    decimals = static_cast<uint32_t>(n % 1000000);
+  }
+  if (whole < 10) {
+    *p++ = static_cast<char>('0' + whole);
   } else {
     p = std::to_chars(p, p + 24, whole).ptr;
   }
   *p++ = '.';
-  const uint32_t decimals = static_cast<uint32_t>(n % 1000000);
   memcpy(p, kDigitPairs + 2 * (decimals / 10000), 2);
   memcpy(p + 2, kDigitPairs + 2 * (decimals / 100 % 100), 2);
   memcpy(p + 4, kDigitPairs + 2 * (decimals % 100), 2);
