@@ -4,12 +4,11 @@
 // responses, weakened at each step by the mediators' enablements. A
 // neuron's motive is the largest need reduction any seed leaves at it.
 //
-// Kavra::drive keeps a contiguous graph of the steps the propagation can
-// take (network/drive_graph.h), patched where the network changed, and
-// walks it.
+// Kavra::drive walks the propagation on the neuron records
+// (network/drive_walk.h).
 #include <vector>
 
-#include "network/drive_graph.h"
+#include "network/drive_walk.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
 
@@ -46,16 +45,18 @@ bool Kavra::Mediator::goalValueSubsumed() {
   }
 }
 
-void Kavra::drive() {
+void Kavra::drive() { driveBy(DRIVE_CHOSEN); }
+
+void Kavra::driveBy(DriveWay way) {
   ValueSet& needs = scratch_.driveNeeds;
   needs.alloc(numNeeds);
   for (int i = 0; i < numNeeds && i < (int)homeostats.size(); i++) {
     needs.values[i] = homeostats[i]->need;
   }
-  if (!scratch_.driveGraph) scratch_.driveGraph.reset(new DriveGraph);
-  scratch_.driveGraph->run(*this, needs);
+  if (!scratch_.driveWalk) scratch_.driveWalk.reset(new DriveWalk);
+  scratch_.driveWalk->run(*this, needs, way);
 }
 
 size_t Kavra::driveWorkRecords() const {
-  return scratch_.driveGraph ? scratch_.driveGraph->depthRecords() : 0;
+  return scratch_.driveWalk ? scratch_.driveWalk->depthRecords() : 0;
 }

@@ -1,5 +1,8 @@
-// The drive graph's walk: every seed in the network's order, each followed
-// step by step with one record of need changes per depth.
+// The drive walk: every seed in the network's order, each followed step by
+// step with one record of need changes per depth, on the records or on the
+// phase's graph.
+#include "network/drive_walk.h"
+
 #include <stddef.h>
 #include <string.h>
 
@@ -10,7 +13,6 @@
 #include <vector>
 
 #include "common/edition.h"
-#include "network/drive_graph.h"
 #include "network/negligible.h"
 #include "network/worker_pool.h"
 
@@ -44,26 +46,308 @@ struct Lanes<2> {
 };
 #endif
 
+// The seed marks of a neuron whose motive is set for the phase, and of one
+// whose motive the seeds' lanes folded whole.
+constexpr uint32_t kMotiveSet = UINT32_MAX;
+constexpr uint32_t kFolded = UINT32_MAX - 1;
+
+inline void fold(double v, double* motive, bool* valid) {
+  if (!*valid || v > *motive) {
+    *motive = v;
+    *valid = true;
+  }
+}
+
+// What a walk on one thread marks per node, wherever it keeps it: the need
+// reduction held in the current seed, the last seed that reached it, and
+// the motive folded so far.
+struct SerialMarks {
+  double* held;
+  uint32_t* seed;
+  double* motive;
+  bool* valid;
+
+  // The first record of a seed is always accepted; a later one only when
+  // it improves the held need reduction by more than the threshold. A
+  // neuron folds each record it accepts as it accepts it, and the reduction
+  // of no change once for the seeds that missed it: the records a seed
+  // makes a neuron accept improve on each other, so the largest is the
+  // last, and folding one value again changes nothing.
+  bool accept(double v, uint32_t current, double idle) const {
+    if (*seed == current) {
+      if (!(v >= kNegligible && v - *held > kNegligible)) return false;
+    } else {
+      if (*seed + 1 < current) fold(idle, motive, valid);
+      *seed = current;
+    }
+    *held = v;
+    fold(v, motive, valid);
+    return true;
+  }
+};
+
 }  // namespace
 
-// One seed's propagation after another. kNeeds > 0 fixes the number of
-// needs at compile time; 0 takes the graph's. A walk of one seat of a
-// parallel phase (kParallel) keeps what it marks and folds per node in its
-// lane, and is given its seeds.
-template <int kNeeds, bool kParallel>
-class Kavra::DriveGraph::Walk {
+// ---- The steps: the rules of the weights. ----
+
+void Kavra::DriveWalk::weighParts(Mediator* m, uint32_t phase) {
+  // A mediator splits its effective enablement E in the shares of its
+  // enablement T: its response gets r / T x E (r the response enablings),
+  // its effect f / T x E (f the effect enablings), its cause the rest,
+  // E - (c + d); a part in two roles weighs as the first of cause, effect,
+  // response that it is. An enablement of 0 has no shares to split; a share
+  // of no enablings (x = 0, so x / T = x) needs no division.
+  const double E = m->effectiveEnablement;
+  const double r = m->responseEnablings.getValue();
+  const double f = m->effectEnablings.getValue();
+  const double T = m->baseEnablement + r + f;  // getEnablement()
+  auto share = [T, E](double x) {
+    if (!(T > 0.0)) return 0.0;
+    return x == 0.0 ? x * E : x / T * E;
+  };
+  const double c = share(r);
+  const double d = share(f);
+  const double causeWeight = E - (c + d);
+  auto weightOf = [m, c, d, causeWeight](const Neuron* part) {
+    if (part == m->cause) return causeWeight;
+    if (part == m->effect) return d;
+    return c;
+  };
+  m->driveWeights_[CAUSE_EVENT] = causeWeight;
+  m->driveWeights_[RESPONSE_EVENT] = weightOf(m->response);
+  m->driveWeights_[EFFECT_EVENT] = weightOf(m->effect);
+  m->driveWeighed_ = phase;
+}
+
+template <typename Fn>
+void Kavra::DriveWalk::causeSteps(Mediator* m, uint32_t phase, double pass,
+                                  Fn fn) {
+  if (m->driveWeighed_ != phase) weighParts(m, phase);
+  const double* w = m->driveWeights_;
+  if (m->cause != NULL && w[CAUSE_EVENT] > kNegligible) {
+    fn(m->cause, false, w[CAUSE_EVENT] * pass);
+  }
+  if (m->response != NULL && w[RESPONSE_EVENT] > kNegligible) {
+    fn(m->response, false, w[RESPONSE_EVENT] * pass);
+  }
+}
+
+template <typename Fn>
+void Kavra::DriveWalk::effectStep(Mediator* m, uint32_t phase, double pass,
+                                  Fn fn) {
+  if (m->driveWeighed_ != phase) weighParts(m, phase);
+  const double w = m->driveWeights_[EFFECT_EVENT];
+  if (m->effect != NULL && w > kNegligible) fn(m->effect, false, w * pass);
+}
+
+template <typename Fn>
+void Kavra::DriveWalk::subModeSteps(Receptor* r, Fn fn) {
+  // No weight, no threshold, no attenuation.
+  for (Receptor* sub : r->subSensorModes) fn(sub, false, 1.0);
+}
+
+// A neuron passes motive to each mediator it is the effect of with
+// (1 - that mediator's effective enabling weight) x `rest`: one step per
+// entry of its notify list, in list order. An entry weighs as its
+// mediator's entries do together: a mediator that has n as its effect and
+// nothing else weighs as above; one that has n in two roles weighs, for both
+// its entries, what its later entry gives (0 for a cause or response
+// entry); every other entry weighs 0. In a list in rank order (effects,
+// responses, causes) only the first effect entries can weigh anything.
+template <typename Fn>
+void Kavra::DriveWalk::parentSteps(Neuron* n, double rest, double pass,
+                                   Fn fn) {
+  const std::vector<Notify*>& list = n->notifyList;
+  auto weightOf = [rest](const Notify* entry) {
+    return entry->eventType == EFFECT_EVENT
+               ? (1.0 - entry->mediator->effectiveEnablingWeight) * rest
+               : 0.0;
+  };
+  const bool ranked = n->notifyRanksHold();
+  const size_t end = ranked ? n->notifyRanks_[0] : list.size();
+  for (size_t i = 0; i < end; i++) {
+    Mediator* parent = list[i]->mediator;
+    double w = weightOf(list[i]);
+    if ((parent->cause == n) + (parent->response == n) +
+            (parent->effect == n) > 1) {
+      if (ranked) continue;  // its later entry weighs 0
+      for (size_t j = list.size(); j-- > 0;) {
+        if (list[j]->mediator == parent) {
+          w = weightOf(list[j]);
+          break;
+        }
+      }
+    }
+    if (w > kNegligible) fn(parent, true, w * pass);
+  }
+}
+
+// ---- The two views of the steps. ----
+
+// The steps read on the records as the walk reaches them; the marks in the
+// records, for the phase stamped on them.
+class Kavra::DriveWalk::RecordView {
  public:
-  Walk(DriveGraph& graph, const double* needs, Lane* lane = NULL)
-      : graph_(graph),
-        lane_(lane),
-        store_(kParallel ? &lane->records : &graph.records_),
-        nodes_(graph.nodes_.data()),
-        neurons_(graph.neurons_.data()),
-        steps_(graph.steps_.data()),
-        goals_(graph.goals_.data()),
+  typedef Neuron* Node;
+
+  explicit RecordView(const DriveWalk& walk)
+      : phase_(walk.phase_), pass_(walk.pass_) {}
+
+  // A neuron of the network's lists (marked for the phase).
+  bool listed(Node n) const { return n->drivePhase_ == phase_; }
+  // The neuron's marks belong to this phase from now on.
+  void mark(Node n) const {
+    n->drivePhase_ = phase_;
+    n->driveHeld_ = 0.0;
+    n->driveSeed_ = 0;
+    n->driveSubsumed_ = 0;
+    n->driveOnPath_ = false;
+    n->motive = 0.0;
+    n->motiveValid = false;
+  }
+  int type(Node n) const { return n->type; }
+  const ValueSet& goalSet(Node n) const { return n->goals.values; }
+  // The goal values when there are `count`, else null.
+  const double* goals(Node n, int count) const {
+    const ValueSet& g = n->goals.values;
+    return g.size() == count ? g.values.data() : NULL;
+  }
+  bool subsumed(Node n) const {
+    if (!edition::kSubsumesGoals || n->type != MEDIATOR) return false;
+    if (n->driveSubsumed_ == 0) {
+      n->driveSubsumed_ =
+          static_cast<Mediator*>(n)->goalValueSubsumed() ? 2 : 1;
+    }
+    return n->driveSubsumed_ == 2;
+  }
+  bool accept(Node n, double v, uint32_t seed, double idle) const {
+    SerialMarks marks = {&n->driveHeld_, &n->driveSeed_, &n->motive,
+                         &n->motiveValid};
+    return marks.accept(v, seed, idle);
+  }
+  bool onPath(Node n) const { return n->driveOnPath_; }
+  void setOnPath(Node n, bool on) const { n->driveOnPath_ = on; }
+
+  // fn(target, toCause, factor) for each step of n: entered as a neuron
+  // (asNeuron), a mediator's cause, response and effect, a receptor's
+  // sub-mode receptors; from its effect side, a mediator's cause and
+  // response only; then the mediators n notifies.
+  template <typename Fn>
+  void steps(Node n, bool asNeuron, Fn fn) const {
+    double rest = 1.0;
+    if (n->type == MEDIATOR) {
+      Mediator* m = static_cast<Mediator*>(n);
+      causeSteps(m, phase_, pass_, fn);
+      if (asNeuron) effectStep(m, phase_, pass_, fn);
+      rest = 1.0 - m->effectiveEnablement;
+    } else {
+      subModeSteps(static_cast<Receptor*>(n), fn);
+    }
+    parentSteps(n, rest, pass_, fn);
+  }
+
+ private:
+  const uint32_t phase_;
+  const double pass_;
+};
+
+// The steps read from the phase's graph; the marks in its nodes, or those
+// of a seat of a parallel walk in the seat's lane.
+template <bool kParallel>
+class Kavra::DriveWalk::GraphView {
+ public:
+  typedef uint32_t Node;
+
+  GraphView(DriveWalk& walk, Lane* lane)
+      : nodes_(walk.nodes_.data()),
+        steps_(walk.steps_.data()),
+        goals_(walk.goals_.data()),
+        numNeeds_(static_cast<size_t>(walk.numNeeds_)),
+        lane_(lane) {}
+
+  bool listed(Node) const { return true; }
+  int type(Node n) const { return nodes_[n].type; }
+  const ValueSet& goalSet(Node n) const {
+    return nodes_[n].neuron->goals.values;
+  }
+  const double* goals(Node n, int) const { return goals_ + n * numNeeds_; }
+  bool subsumed(Node n) const { return nodes_[n].subsumed == 2; }
+  bool accept(Node n, double v, uint32_t seed, double idle) const {
+    if constexpr (kParallel) {
+      // A lane folds no idle value: the seeds that missed a node are
+      // counted when the lanes are folded together.
+      Lane::Mark& mark = lane_->marks[n];
+      if (mark.seed == seed) {
+        if (!(v >= kNegligible && v - mark.held > kNegligible)) return false;
+      } else {
+        mark.seed = seed;
+        mark.reached++;
+      }
+      mark.held = v;
+      if (v == v && !(v <= mark.best)) mark.best = v;
+      return true;
+    }
+    Node_& node = nodes_[n];
+    SerialMarks marks = {&node.held, &node.seed, &node.motive,
+                         &node.motiveValid};
+    return marks.accept(v, seed, idle);
+  }
+  bool onPath(Node n) const {
+    if constexpr (kParallel) return lane_->marks[n].onPath;
+    return nodes_[n].onPath;
+  }
+  void setOnPath(Node n, bool on) const {
+    if constexpr (kParallel) {
+      lane_->marks[n].onPath = on;
+    } else {
+      nodes_[n].onPath = on;
+    }
+  }
+
+  template <typename Fn>
+  void steps(Node n, bool asNeuron, Fn fn) const {
+    const Node_& node = nodes_[n];
+    if (asNeuron) {
+      follow(node.begin, node.end, fn);
+    } else {
+      follow(node.begin, node.causeEnd, fn);
+      follow(node.notify, node.end, fn);
+    }
+  }
+
+ private:
+  typedef DriveWalk::Node Node_;
+
+  template <typename Fn>
+  void follow(uint32_t begin, uint32_t end, Fn fn) const {
+    for (uint32_t i = begin; i < end; i++) {
+      const Step& step = steps_[i];
+      fn(step.target, step.toCause, step.factor);
+    }
+  }
+
+  Node_* const nodes_;
+  const Step* const steps_;
+  const double* const goals_;
+  const size_t numNeeds_;
+  Lane* const lane_;
+};
+
+// ---- The walk. ----
+
+// One seed's propagation after another. kNeeds > 0 fixes the number of
+// needs at compile time; 0 takes the walk's.
+template <int kNeeds, typename View>
+class Kavra::DriveWalk::Walk {
+ public:
+  typedef typename View::Node Node;
+
+  Walk(const View& view, std::vector<double>* store, const double* needs,
+       int numNeeds)
+      : view_(view),
+        store_(store),
         needs_(needs),
-        numNeeds_(kNeeds > 0 ? kNeeds : graph.numNeeds_),
-        ragged_(kNeeds == 0 && graph.ragged_),
+        numNeeds_(kNeeds > 0 ? kNeeds : numNeeds),
         stride_(static_cast<size_t>(numNeeds_) + 1) {
     reserve(16);
     ceilings_.resize(numNeeds_);
@@ -72,58 +356,50 @@ class Kavra::DriveGraph::Walk {
       fixedNeeds_[i] = needs_[i];
       fixedCeilings_[i] = ceilings_[i];
     }
-  }
-
-  // Every seed in neuron order, then the seeds a neuron missed.
-  //
-  // The records fold every neuron's held need reduction into its motive
-  // once its seed's propagation ends (a neuron the seed did not reach holds
-  // the reduction of no change, `idle_`). Here a neuron folds each record
-  // it accepts as it accepts it, and the idle value once for the seeds that
-  // missed it: the records a seed makes a neuron accept improve on each
-  // other, so the largest is the last, and folding one value again changes
-  // nothing.
-  void run() {
-    const int n = needs();
-    double* idle = records_;
-    for (int i = 0; i < n; i++) idle[i] = 0.0;
-    idle_ = reduction(idle);
-    for (uint32_t s : graph_.order_) {
-      if (!qualifies(s)) continue;
-      double* root = records_;
-      for (int i = 0; i < n; i++) root[i] = 0.0;
-      root[n] = 1.0;
-      ++seed_;
-      driveAt(s, 1);
-    }
-    if (seed_ == 0) return;
-    for (uint32_t s : graph_.order_) {
-      if (nodes_[s].seed < seed_) fold(&nodes_[s], idle_);
-    }
-  }
-
-  // The seeds in neuron order, and the reduction of no change.
-  void seeds(std::vector<uint32_t>* seeds, double* idle) {
-    const int n = needs();
     double* none = records_;
-    for (int i = 0; i < n; i++) none[i] = 0.0;
-    *idle = reduction(none);
-    for (uint32_t s : graph_.order_) {
-      if (qualifies(s)) seeds->push_back(s);
-    }
+    for (int i = 0; i < numNeeds_; i++) none[i] = 0.0;
+    idle_ = reduction(none);
   }
 
-  // The propagation of seed s, the number-th of the phase (from 1).
-  void seedAt(uint32_t s, uint32_t number) {
+  // A seed has goal values of a non-zero sum, is not subsumed, and its own
+  // goal values reduce the needs.
+  bool qualifies(Node s) {
     const int n = needs();
-    double* root = records_;
-    for (int i = 0; i < n; i++) root[i] = 0.0;
-    root[n] = 1.0;
-    seed_ = number;
-    driveAt(s, 1);
+    double sum = 0.0;
+    if (const double* g = view_.goals(s, n)) {
+      for (int i = 0; i < n; i++) sum += g[i];
+    } else {
+      const ValueSet& goals = view_.goalSet(s);
+      if (goals.size() == 0) return false;
+      sum = goals.sum();
+    }
+    if (sum == 0.0 || view_.subsumed(s)) return false;
+    double* test = records_;
+    for (int i = 0; i < n; i++) test[i] = 0.0;
+    addGoals(s, test, 1.0);
+    return reduction(test) != 0.0;
   }
 
-  // Steps looked at so far.
+  // The propagation of seed s, the number-th of the phase (from 1): its
+  // goal values are added to the record of depth 0, which it always
+  // accepts.
+  void seedAt(Node s, uint32_t number) {
+    const int n = needs();
+    double* accum = records_;
+    for (int i = 0; i < n; i++) accum[i] = 0.0;
+    accum[n] = 1.0;
+    seed_ = number;
+    addGoals(s, accum, accum[n]);
+    view_.accept(s, reduction(accum), seed_, idle_);
+    if (view_.type(s) == MOTOR) return;
+    view_.setOnPath(s, true);
+    followFrom(s, true, 1);
+    view_.setOnPath(s, false);
+  }
+
+  // The need reduction of no change.
+  double idle() const { return idle_; }
+  // Steps followed so far.
   size_t work() const { return work_; }
 
  private:
@@ -171,199 +447,98 @@ class Kavra::DriveGraph::Walk {
     return L::sum(d < L::splat(0.0) ? fall : rise);
   }
 
-  static void fold(Node* node, double v) {
-    if (!node->motiveValid || v > node->motive) {
-      node->motive = v;
-      node->motiveValid = true;
-    }
-  }
-
-  bool subsumed(uint32_t s) {
-    Node& node = nodes_[s];
-    if (!edition::kSubsumesGoals || node.type != MEDIATOR) return false;
-    if constexpr (kParallel) return node.subsumed == 2;  // marked before
-    if (node.subsumed == 0) {
-      Mediator* m = static_cast<Mediator*>(neurons_[s]);
-      node.subsumed = m->goalValueSubsumed() ? 2 : 1;
-    }
-    return node.subsumed == 2;
-  }
-
-  // A seed has goal values of a non-zero sum, is not subsumed, and its own
-  // goal values reduce the needs.
-  bool qualifies(uint32_t s) {
+  // d minus the goal values of t times `weight`. Goal values of another
+  // size than the needs are subtracted as the need vector subtracts them:
+  // with its assertion (edition 5.2), or over the shorter set (5.0).
+  void addGoals(Node t, double* d, double weight) const {
     const int n = needs();
-    double sum = 0.0;
-    if (ragged_) {
-      const ValueSet& goals = neurons_[s]->goals.values;
-      if (goals.size() == 0) return false;
-      sum = goals.sum();
-    } else {
-      const double* goals = goals_ + static_cast<size_t>(s) * n;
-      for (int i = 0; i < n; i++) sum += goals[i];
-    }
-    if (sum == 0.0 || subsumed(s)) return false;
-    double* test = records_;
-    for (int i = 0; i < n; i++) test[i] = 0.0;
-    addGoals(s, test, 1.0);
-    return reduction(test) != 0.0;
-  }
-
-  // d minus the goal values of node t times `weight`. Goal values of
-  // another size than the needs are subtracted as the need vector
-  // subtracts them: with its assertion (edition 5.2), or over the shorter
-  // set (5.0).
-  void addGoals(uint32_t t, double* d, double weight) {
-    const int n = needs();
-    if (!ragged_) {
-      const double* goals = goals_ + static_cast<size_t>(t) * n;
-      for (int i = 0; i < n; i++) d[i] -= goals[i] * weight;
+    if (const double* g = view_.goals(t, n)) {
+      for (int i = 0; i < n; i++) d[i] -= g[i] * weight;
       return;
     }
-    const ValueSet& goals = neurons_[t]->goals.values;
+    const ValueSet& goals = view_.goalSet(t);
     if constexpr (edition::kChecksPreconditions) {
-      if (goals.size() != n) {
-        ValueSet changes;
-        changes.alloc(n);
-        changes.subtract(goals);
-      }
+      ValueSet changes;
+      changes.alloc(n);
+      changes.subtract(goals);
     }
     const int count = goals.size() < n ? goals.size() : n;
     for (int i = 0; i < count; i++) d[i] -= goals.values[i] * weight;
   }
 
-  // The first record of a seed is always accepted; a later one only when
-  // it improves the held need reduction by more than the threshold.
-  bool accept(uint32_t t, Node& node, double v) {
-    if constexpr (kParallel) {
-      // A lane folds no idle value: the seeds that missed a node are
-      // counted when the lanes are folded together.
-      Lane::Mark& mark = lane_->marks[t];
-      uint32_t& seed = mark.seed;
-      double& held = mark.held;
-      if (seed == seed_) {
-        if (!(v >= kNegligible && v - held > kNegligible)) return false;
-      } else {
-        seed = seed_;
-        mark.reached++;
-      }
-      held = v;
-      double& best = mark.best;
-      if (v == v && !(v <= best)) best = v;
-      return true;
-    }
-    if (node.seed == seed_) {
-      if (!(v >= kNegligible && v - node.held > kNegligible)) return false;
-    } else {
-      if (node.seed + 1 < seed_) fold(&node, idle_);
-      node.seed = seed_;
-    }
-    node.held = v;
-    fold(&node, v);
-    return true;
+  void followFrom(Node n, bool asNeuron, size_t depth) {
+    view_.steps(n, asNeuron, [this, depth](Node t, bool toCause, double f) {
+      take(t, toCause, f, depth);
+    });
   }
 
-  // The seed's own visit: its goal values are added to the record of
-  // depth 0, which it always accepts.
-  void driveAt(uint32_t s, size_t depth) {
+  // One step to t with `factor`, from the neuron whose accepted record is
+  // that of depth - 1. It makes t's record, with t's goal values added when
+  // t is entered as a neuron (and not subsumed), and continues from t only
+  // when t accepts it. A neuron entered as a neuron is on the path while the
+  // walk goes on from it, and is not entered again meanwhile; a mediator
+  // entered from its effect side goes on to its cause, its response and the
+  // mediators it is the effect of; a motor passes nothing on.
+  void take(Node t, bool toCause, double factor, size_t depth) {
+    if (!view_.listed(t)) return;
     const int n = needs();
-    double* accum = records_ + (depth - 1) * stride_;
-    addGoals(s, accum, accum[n]);
-    Node& node = nodes_[s];
-    accept(s, node, reduction(accum));
-    if (node.type == MOTOR) return;
-    setOnPath(s, node, true);
-    follow(node.begin, node.end, depth);
-    setOnPath(s, node, false);
-  }
-
-  // The steps [begin, end) of the neuron whose accepted record is that of
-  // depth - 1. Each step makes its target's record, with the target's goal
-  // values added when it is entered as a neuron (and not subsumed), and
-  // continues from the target only when the target accepts it. A neuron
-  // entered as a neuron is on the path while the walk goes on from it, and
-  // is not entered again meanwhile; a mediator entered from its effect side
-  // goes on to its cause, its response and the mediators it is the effect
-  // of; a motor passes nothing on.
-  void follow(uint32_t begin, uint32_t end, size_t depth) {
-    const int n = needs();
-    work_ += end - begin;
-    for (uint32_t i = begin; i < end; i++) {
-      const Step& step = steps_[i];
-      const uint32_t t = step.target;
-      Node& target = nodes_[t];
-      if (!step.toCause && onPath(t, target)) continue;
-      const double* accum = records_ + (depth - 1) * stride_;
-      const double factor = step.factor;
-      const double weight = accum[n] * factor;
-      const bool entered = !step.toCause && !subsumed(t);
-      using L = Lanes<kNeeds>;
-      typename L::V lanes = typename L::V();
-      double* d = NULL;
-      double v;
-      if constexpr (kNeeds > 0) {
-        lanes = L::load(accum) * L::splat(factor);
-        if (entered) {
-          const double* goals = goals_ + static_cast<size_t>(t) * n;
-          lanes -= L::load(goals) * L::splat(weight);
+    work_++;
+    if (!toCause && view_.onPath(t)) return;
+    const double* accum = records_ + (depth - 1) * stride_;
+    const double weight = accum[n] * factor;
+    const bool entered = !toCause && !view_.subsumed(t);
+    using L = Lanes<kNeeds>;
+    typename L::V lanes = typename L::V();
+    double* d = NULL;
+    double v;
+    if constexpr (kNeeds > 0) {
+      lanes = L::load(accum) * L::splat(factor);
+      if (entered) {
+        if (const double* g = view_.goals(t, n)) {
+          lanes -= L::load(g) * L::splat(weight);
+        } else {
+          double ragged[kNeeds];
+          L::store(ragged, lanes);
+          addGoals(t, ragged, weight);
+          lanes = L::load(ragged);
         }
-        v = reduction(lanes);
-      } else {
-        d = scratch(depth);
-        for (int j = 0; j < n; j++) d[j] = accum[j] * factor;
-        if (entered) addGoals(t, d, weight);
-        v = reduction(d);
       }
-      if (!accept(t, target, v)) continue;
-      if (!step.toCause && target.type == MOTOR) continue;
-      reserve(depth + 1);
-      double* record = records_ + depth * stride_;
-      if constexpr (kNeeds > 0) {
-        L::store(record, lanes);
-      } else {
-        for (int j = 0; j < n; j++) record[j] = d[j];
-      }
-      record[n] = weight;
-      if (step.toCause) {
-        follow(target.begin, target.causeEnd, depth + 1);
-        follow(target.notify, target.end, depth + 1);
-      } else {
-        setOnPath(t, target, true);
-        follow(target.begin, target.end, depth + 1);
-        setOnPath(t, target, false);
-      }
-    }
-  }
-
-  bool onPath(uint32_t t, const Node& node) const {
-    if constexpr (kParallel) return lane_->marks[t].onPath;
-    return node.onPath;
-  }
-  void setOnPath(uint32_t t, Node& node, bool on) {
-    if constexpr (kParallel) {
-      lane_->marks[t].onPath = on;
+      v = reduction(lanes);
     } else {
-      node.onPath = on;
+      d = scratch();
+      for (int j = 0; j < n; j++) d[j] = accum[j] * factor;
+      if (entered) addGoals(t, d, weight);
+      v = reduction(d);
+    }
+    if (!view_.accept(t, v, seed_, idle_)) return;
+    if (!toCause && view_.type(t) == MOTOR) return;
+    reserve(depth + 1);
+    double* record = records_ + depth * stride_;
+    if constexpr (kNeeds > 0) {
+      L::store(record, lanes);
+    } else {
+      for (int j = 0; j < n; j++) record[j] = d[j];
+    }
+    record[n] = weight;
+    if (toCause) {
+      followFrom(t, false, depth + 1);
+    } else {
+      view_.setOnPath(t, true);
+      followFrom(t, true, depth + 1);
+      view_.setOnPath(t, false);
     }
   }
 
   // Working room for a record of any number of needs, past the stack.
-  double* scratch(size_t depth) {
+  double* scratch() {
     if (scratch_.size() < stride_) scratch_.resize(stride_);
-    (void)depth;
     return scratch_.data();
   }
 
-  DriveGraph& graph_;
-  Lane* const lane_;
+  const View view_;
   std::vector<double>* const store_;  // of the records
-  Node* nodes_;
-  Neuron* const* neurons_;
-  const Step* steps_;
-  const double* goals_;
   const double* needs_;
   const int numNeeds_;
-  const bool ragged_;
   const size_t stride_;
   double* records_ = NULL;
   size_t depths_ = 0;
@@ -373,92 +548,207 @@ class Kavra::DriveGraph::Walk {
   double fixedNeeds_[kNeeds > 0 ? kNeeds : 1];
   double fixedCeilings_[kNeeds > 0 ? kNeeds : 1];
   double idle_ = 0.0;
-  uint32_t seed_ = 0;  // seeds so far; the current one
+  uint32_t seed_ = 0;  // the current seed
   size_t work_ = 0;
 };
 
-void Kavra::DriveGraph::walk(Kavra& net, const ValueSet& needs) {
-  for (uint32_t s : order_) {
-    Node& node = nodes_[s];
-    node.held = 0.0;
-    node.motive = 0.0;
-    node.seed = 0;
-    node.subsumed = 0;
-    node.onPath = false;
-    node.motiveValid = false;
+// ---- The phase. ----
+
+void Kavra::DriveWalk::startPhase(Kavra& net) {
+  if (++phase_ == 0) {
+    // The stamps came round: no neuron may hold marks of an old phase.
+    net.forEachNeuron([](Neuron* n) {
+      n->drivePhase_ = 0;
+      if (n->type == MEDIATOR) static_cast<Mediator*>(n)->driveWeighed_ = 0;
+    });
+    phase_ = 1;
   }
+}
+
+void Kavra::DriveWalk::run(Kavra& net, const ValueSet& needs, DriveWay way) {
+  startPhase(net);
+  numNeeds_ = needs.size();
+  pass_ = 1.0 - net.DRIVE_ATTENUATION;
+  const size_t neurons =
+      net.receptors.size() + net.motors.size() + net.mediators.size();
+  bool graph = way == DRIVE_CHOSEN
+                   ? lastWork_ >= kGraphStepsPerNeuron * neurons
+                   : way != DRIVE_ON_RECORDS;
+  if (graph && !makeGraph(net)) {
+    releaseGraph();
+    startPhase(net);  // the records' marks start afresh
+    graph = false;
+  }
+  const bool threaded = way == DRIVE_CHOSEN ? lastWork_ >= kParallelWork
+                                            : way == DRIVE_ON_THREADS;
+  const int threads = graph && threaded ? WorkerPool::instance().threads() : 1;
   const double* values = needs.values.data();
-  const int threads = !ragged_ && lastWork_ >= kParallelWork
-                          ? WorkerPool::instance().threads()
-                          : 1;
-  switch (ragged_ ? 0 : numNeeds_) {
+  switch (numNeeds_) {
     case 1:
-      walkOn<1>(values, threads);
+      walkOn<1>(net, values, graph, threads);
       break;
 #if defined(__GNUC__)
     case 2:
-      walkOn<2>(values, threads);
+      walkOn<2>(net, values, graph, threads);
       break;
 #endif
     default:
-      walkOn<0>(values, threads);
+      walkOn<0>(net, values, graph, threads);
       break;
   }
-  // The motives as finalizeMotive scales and clamps them.
-  const double normaliser = net.motiveNormaliser;
-  for (uint32_t s : order_) {
-    double motive = nodes_[s].motive;
-    if (normaliser != 0.0) motive = motive / normaliser;
-    if (motive > 1.0) motive = 1.0;
-    if (motive < -1.0) motive = -1.0;
-    neurons_[s]->motive = motive;
-    neurons_[s]->motiveValid = nodes_[s].motiveValid;
-  }
+  releaseGraph();
 }
 
 template <int kNeeds>
-void Kavra::DriveGraph::walkOn(const double* needs, int threads) {
-  if (threads > 1) {
-    walkInParallel<kNeeds>(needs, threads);
+void Kavra::DriveWalk::markRecords(Kavra& net,
+                                   Walk<kNeeds, RecordView>& walk) {
+  const RecordView view(*this);
+  seedNeurons_.clear();
+  net.forEachNeuron([&](Neuron* n) {
+    if (!view.listed(n)) view.mark(n);
+    if (walk.qualifies(n)) seedNeurons_.push_back(n);
+  });
+}
+
+template <int kNeeds>
+void Kavra::DriveWalk::walkOn(Kavra& net, const double* needs, bool graph,
+                              int threads) {
+  if (!graph) {
+    Walk<kNeeds, RecordView> walk(RecordView(*this), &records_, needs,
+                                  numNeeds_);
+    markRecords(net, walk);
+    for (size_t i = 0; i < seedNeurons_.size(); i++) {
+      walk.seedAt(seedNeurons_[i], static_cast<uint32_t>(i + 1));
+    }
+    lastWork_ = walk.work();
+    finishMotives(net, static_cast<uint32_t>(seedNeurons_.size()),
+                  walk.idle());
     return;
   }
-  Walk<kNeeds, false> walk(*this, needs);
-  walk.run();
-  lastWork_ = walk.work();
+  double idle;
+  if (threads > 1) {
+    idle = walkInParallel<kNeeds>(needs, threads);
+  } else {
+    Walk<kNeeds, GraphView<false> > walk(GraphView<false>(*this, NULL),
+                                         &records_, needs, numNeeds_);
+    seeds_.clear();
+    for (uint32_t s : order_) {
+      if (walk.qualifies(s)) seeds_.push_back(s);
+    }
+    for (size_t i = 0; i < seeds_.size(); i++) {
+      walk.seedAt(seeds_[i], static_cast<uint32_t>(i + 1));
+    }
+    lastWork_ = walk.work();
+    idle = walk.idle();
+  }
+  takeMotives();
+  finishMotives(net, static_cast<uint32_t>(seeds_.size()), idle);
+}
+
+bool Kavra::DriveWalk::makeGraph(Kavra& net) {
+  nodes_.clear();
+  order_.clear();
+  steps_.clear();
+  goals_.clear();
+  const size_t numNeeds = static_cast<size_t>(numNeeds_);
+  bool plain = true;
+  net.forEachNeuron([&](Neuron* n) {
+    if (n->drivePhase_ == phase_) {
+      order_.push_back(n->drivePlace_);
+      return;
+    }
+    n->drivePhase_ = phase_;
+    n->drivePlace_ = static_cast<uint32_t>(nodes_.size());
+    order_.push_back(n->drivePlace_);
+    Node node;
+    node.neuron = n;
+    node.held = 0.0;
+    node.motive = 0.0;
+    node.begin = node.causeEnd = node.notify = node.end = 0;
+    node.seed = 0;
+    node.type = static_cast<uint8_t>(n->type);
+    node.subsumed = 1;
+    // The subsumption test uses the network's scratch: every mediator's is
+    // made before a seat starts.
+    if (edition::kSubsumesGoals && n->type == MEDIATOR &&
+        static_cast<Mediator*>(n)->goalValueSubsumed()) {
+      node.subsumed = 2;
+    }
+    node.onPath = false;
+    node.motiveValid = false;
+    nodes_.push_back(node);
+    const std::vector<double>& goals = n->goals.values.values;
+    if (goals.size() != numNeeds) plain = false;
+    goals_.insert(goals_.end(), goals.begin(),
+                  goals.size() == numNeeds ? goals.end() : goals.begin());
+    goals_.resize(nodes_.size() * numNeeds, 0.0);
+  });
+  if (!plain) return false;
+  const uint32_t phase = phase_;
+  auto add = [this, phase](Neuron* target, bool toCause, double factor) {
+    if (target->drivePhase_ != phase) return;  // outside the lists
+    Step step;
+    step.target = target->drivePlace_;
+    step.toCause = toCause;
+    step.factor = factor;
+    steps_.push_back(step);
+  };
+  for (Node& node : nodes_) {
+    Neuron* n = node.neuron;
+    node.begin = static_cast<uint32_t>(steps_.size());
+    double rest = 1.0;
+    if (n->type == MEDIATOR) {
+      Mediator* m = static_cast<Mediator*>(n);
+      causeSteps(m, phase, pass_, add);
+      node.causeEnd = static_cast<uint32_t>(steps_.size());
+      effectStep(m, phase, pass_, add);
+      node.notify = static_cast<uint32_t>(steps_.size());
+      rest = 1.0 - m->effectiveEnablement;
+    } else if (n->type == RECEPTOR) {
+      subModeSteps(static_cast<Receptor*>(n), add);
+      node.causeEnd = node.notify = static_cast<uint32_t>(steps_.size());
+    } else {
+      node.causeEnd = node.notify = node.end = node.begin;
+      continue;  // a motor passes nothing on
+    }
+    parentSteps(n, rest, pass_, add);
+    node.end = static_cast<uint32_t>(steps_.size());
+  }
+  return true;
+}
+
+void Kavra::DriveWalk::releaseGraph() {
+  std::vector<Node>().swap(nodes_);
+  std::vector<uint32_t>().swap(order_);
+  std::vector<Step>().swap(steps_);
+  std::vector<double>().swap(goals_);
+  std::vector<uint32_t>().swap(seeds_);
+  std::vector<double>().swap(first_);
 }
 
 template <int kNeeds>
-void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
-  // The subsumption test uses the network's scratch: every mediator's is
-  // made before the seats start.
-  if constexpr (edition::kSubsumesGoals) {
-    for (uint32_t s : order_) {
-      Node& node = nodes_[s];
-      if (node.type != MEDIATOR) continue;
-      node.subsumed =
-          static_cast<Mediator*>(neurons_[s])->goalValueSubsumed() ? 2 : 1;
-    }
-  }
+double Kavra::DriveWalk::walkInParallel(const double* needs, int threads) {
   // The lanes last for the phase: between phases the network holds no
   // memory for its threads.
-  const size_t slots = nodes_.size();
+  const size_t count = nodes_.size();
   std::vector<std::unique_ptr<Lane> > lanes;
   lanes.emplace_back(new Lane);
-  Lane* first = lanes[0].get();
-  first->prepare(slots);
+  Lane* firstLane = lanes[0].get();
+  firstLane->prepare(count);
   seeds_.clear();
   double idle = 0.0;
-  size_t work = 0;
   {
-    Walk<kNeeds, true> walk(*this, needs, first);
-    walk.seeds(&seeds_, &idle);
-    work = walk.work();
+    Walk<kNeeds, GraphView<true> > walk(GraphView<true>(*this, firstLane),
+                                        &firstLane->records, needs,
+                                        numNeeds_);
+    for (uint32_t s : order_) {
+      if (walk.qualifies(s)) seeds_.push_back(s);
+    }
+    idle = walk.idle();
   }
-  if (seeds_.empty()) {
-    lastWork_ = work;
-    return;
-  }
-  first_.resize(slots);
+  lastWork_ = 0;
+  if (seeds_.empty()) return idle;
+  first_.resize(count);
 
   const int seats = static_cast<int>(
       std::min(static_cast<size_t>(threads), seeds_.size()));
@@ -468,14 +758,15 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
   std::atomic<size_t> next(0);
   WorkerPool::instance().run(seats, [&](int seat) {
     Lane* lane = lanes[seat].get();
-    if (seat != 0) lane->prepare(slots);
-    Walk<kNeeds, true> walk(*this, needs, lane);
+    if (seat != 0) lane->prepare(count);
+    Walk<kNeeds, GraphView<true> > walk(GraphView<true>(*this, lane),
+                                        &lane->records, needs, numNeeds_);
     for (size_t i = next.fetch_add(1); i < seeds_.size();
          i = next.fetch_add(1)) {
       walk.seedAt(seeds_[i], static_cast<uint32_t>(i + 1));
       if (i != 0) continue;
       // What the first seed left each node, before the lane goes on.
-      for (uint32_t s : order_) {
+      for (size_t s = 0; s < count; s++) {
         const Lane::Mark& mark = lane->marks[s];
         first_[s] = mark.seed == 1 ? mark.held : idle;
       }
@@ -484,37 +775,64 @@ void Kavra::DriveGraph::walkInParallel(const double* needs, int threads) {
     joined[seat] = 1;
   });
 
-  const size_t count = seeds_.size();
-  for (uint32_t s : order_) {
+  const size_t seeds = seeds_.size();
+  for (size_t s = 0; s < count; s++) {
     double motive = first_[s];
     if (motive == motive) {
       size_t reached = 0;
       for (int seat = 0; seat < seats; seat++) {
         if (!joined[seat]) continue;
-        const Lane* lane = lanes[seat].get();
-        const Lane::Mark& mark = lane->marks[s];
+        const Lane::Mark& mark = lanes[seat]->marks[s];
         if (mark.best > motive) motive = mark.best;
         reached += mark.reached;
       }
-      if (reached < count && idle > motive) motive = idle;
+      if (reached < seeds && idle > motive) motive = idle;
     }
     nodes_[s].motive = motive;
     nodes_[s].motiveValid = true;
+    nodes_[s].seed = kFolded;
   }
-  lastWork_ = work;
   for (int seat = 0; seat < seats; seat++) lastWork_ += works[seat];
+  return idle;
 }
 
-void Kavra::DriveGraph::Lane::prepare(size_t slots) {
+void Kavra::DriveWalk::takeMotives() {
+  for (const Node& node : nodes_) {
+    Neuron* n = node.neuron;
+    n->motive = node.motive;
+    n->motiveValid = node.motiveValid;
+    n->driveSeed_ = node.seed;
+  }
+}
+
+void Kavra::DriveWalk::finishMotives(Kavra& net, uint32_t seeds,
+                                     double idle) {
+  const double normaliser = net.motiveNormaliser;
+  net.forEachNeuron([seeds, idle, normaliser](Neuron* n) {
+    if (n->driveSeed_ == kMotiveSet) return;  // listed twice
+    if (seeds > 0 && n->driveSeed_ != kFolded && n->driveSeed_ < seeds) {
+      fold(idle, &n->motive, &n->motiveValid);
+    }
+    // The motives as finalizeMotive scales and clamps them.
+    double motive = n->motive;
+    if (normaliser != 0.0) motive = motive / normaliser;
+    if (motive > 1.0) motive = 1.0;
+    if (motive < -1.0) motive = -1.0;
+    n->motive = motive;
+    n->driveSeed_ = kMotiveSet;
+  });
+}
+
+void Kavra::DriveWalk::Lane::prepare(size_t nodes) {
   Mark none;
   none.held = 0.0;
   none.best = std::numeric_limits<double>::quiet_NaN();
   none.seed = 0;
   none.reached = 0;
   none.onPath = false;
-  marks.assign(slots, none);
+  marks.assign(nodes, none);
 }
 
-size_t Kavra::DriveGraph::depthRecords() const {
+size_t Kavra::DriveWalk::depthRecords() const {
   return records_.size() / (static_cast<size_t>(numNeeds_ < 0 ? 0 : numNeeds_) + 1);
 }

@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "network/drive_graph.h"
+#include "network/drive_walk.h"
 #include "network/homeostat.h"
 #include "network/negligible.h"
 

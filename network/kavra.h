@@ -215,22 +215,17 @@ class Kavra : public KavraState {
   // The phase: every neuron's motive and motiveValid from the needs.
   void drive();
 
-  // ---- Diagnostics. ----
-
-  // Work records the drive phase keeps for reuse: one per propagation
-  // depth it has reached.
-  size_t driveWorkRecords() const;
-
   Kavra(const Kavra&) = delete;
   Kavra& operator=(const Kavra&) = delete;
 
  private:
+  friend class KavraTestPeer;
   friend class KavraState::Neuron;
   friend class KavraState::Receptor;
   friend class KavraState::Mediator;
-  // The drive phase's graph (drive_graph.h) and the learn phase's own
+  // The drive phase's walk (drive_walk.h) and the learn phase's own
   // helpers (learning.cpp).
-  class DriveGraph;
+  class DriveWalk;
   class Learning;
 
   // A mediator's entry in the selection table, at its slot in `mediators`:
@@ -283,10 +278,10 @@ class Kavra : public KavraState {
     MinTree worst;
     std::vector<uint32_t> stale;
     size_t notNumbers = 0;
-    // Drive: the needs, the graph the propagation walks, the subsumption
-    // test's flags.
+    // Drive: the needs, the walk's stack and stamps, the subsumption test's
+    // flags.
     ValueSet driveNeeds;
-    std::unique_ptr<DriveGraph> driveGraph;
+    std::unique_ptr<DriveWalk> driveWalk;
     std::vector<char> goalBlocks;
     // Response choice: the cumulative potentials of the roulette.
     std::vector<double> responseWeightTable;
@@ -296,6 +291,16 @@ class Kavra : public KavraState {
     RecordPool<GeneralizationEvent> generalizationEventPool;
   };
   Scratch scratch_;
+
+  // The ways the drive walk can take: as it chooses by the phase before,
+  // on the records, on the phase's graph, on the graph and the pool's
+  // threads (when it has more than one).
+  enum DriveWay { DRIVE_CHOSEN, DRIVE_ON_RECORDS, DRIVE_ON_GRAPH,
+                  DRIVE_ON_THREADS };
+  void driveBy(DriveWay way);
+  // Records of need changes the drive phase keeps for reuse: one per
+  // propagation depth it has reached.
+  size_t driveWorkRecords() const;
 
   void clearVars();
   // Mode 0 with every sensor and the default resolution.

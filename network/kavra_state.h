@@ -212,9 +212,18 @@ class KavraState {
                  : 0;
     }
 
-    // Not network state: the neuron's node in the drive graph, which keeps
-    // it from phase to phase; no node yet for a neuron just made.
-    uint32_t driveSlot_ = UINT32_MAX;
+    // Not network state: the neuron's marks in the drive phase stamped
+    // `drivePhase_` (the drive walk's; a neuron stamped with another phase
+    // holds none): the need reduction it holds in the current seed, the last
+    // seed that reached it, its place in a parallel phase, whether it is on
+    // the propagation's path and whether its goal values are subsumed (0 not
+    // known yet, 1 no, 2 yes).
+    double driveHeld_ = 0.0;
+    uint32_t drivePhase_ = 0;
+    uint32_t driveSeed_ = 0;
+    uint32_t drivePlace_ = 0;
+    uint8_t driveSubsumed_ = 0;
+    bool driveOnPath_ = false;
     // The notify entries of each rank (effects, responses, causes), counted
     // as the network wires them, and whether the list is in rank order: a
     // memo that holds while the counts add up to the list's length (lists
@@ -346,6 +355,10 @@ class KavraState {
     void leavePart(Neuron* part, EVENT_TYPE role);
 
     Notify partEntries_[3];  // by EVENT_TYPE
+    // Not network state: its drive weights toward its cause, response and
+    // effect, worked out in the drive phase stamped `driveWeighed_`.
+    double driveWeights_[3] = {0.0, 0.0, 0.0};
+    uint32_t driveWeighed_ = 0;
     // Its slot in the network's `mediators` (SlotList).
     template <typename>
     friend class ::SlotList;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "network/homeostat.h"
+#include "network/tests/kavra_test_peer.h"
 
 // Live heap bytes of this test program, to show that a pruned network's
 // memory stays flat. Sanitizer builds keep their own allocator and skip
@@ -502,7 +503,7 @@ TEST(LearningPruneTest, MediatorCountAndMemoryStayFlatAtTheLimit) {
   if (KAVRA_COUNTS_BYTES) {
     EXPECT_LE(late, early + early / 10);
   }
-  EXPECT_LE(w.net.driveWorkRecords(), 64u);
+  EXPECT_LE(KavraTestPeer::driveWorkRecords(w.net), 64u);
 }
 
 }  // namespace

@@ -20,15 +20,14 @@ TEST(RecordedRunTest, RunsGiveTheRecordedResponsesFileAndDump) {
   scenario_checks::ExpectRecordedRuns(kRecorded);
 }
 
-TEST(RecordedRunTest, TheDriveGraphGivesTheRecordsMotives) {
+TEST(RecordedRunTest, TheDriveGivesTheRecordsMotives) {
   scenario_checks::ExpectDrivesAgree(0, 2000, 250);
   scenario_checks::ExpectDrivesAgree(1, 800, 100);
   scenario_checks::ExpectDrivesAgree(2, 600, 100);
 }
 
-// Every cycle of a stretch in which the network prunes and learns, the
-// drive graph patched from the cycle before.
-TEST(RecordedRunTest, ThePatchedDriveGraphGivesTheRecordsMotivesEveryCycle) {
+// Every cycle of a stretch in which the network prunes and learns.
+TEST(RecordedRunTest, TheDriveGivesTheRecordsMotivesEveryCycle) {
   scenario_checks::ExpectDrivesAgree(0, 400, 400, 340);
   scenario_checks::ExpectDrivesAgree(2, 560, 560, 520);
 }

@@ -9,9 +9,11 @@
 //
 // ExpectDrivesAgree: at points along a run, the library's drive phase and
 // the records' drive (network/tests/records_drive.h) give every neuron the
-// same motive to the bit. ExpectDrivesAgreeOnOperations: the same after
-// every operation of random sequences (network/tests/operation_driver.h),
-// the network now and then saved and loaded.
+// same motive to the bit, whichever way the library's walk takes (as it
+// chooses, on the records, on its graph, on the threads).
+// ExpectDrivesAgreeOnOperations: the same after every operation of random
+// sequences (network/tests/operation_driver.h), the network now and then
+// saved and loaded.
 #ifndef KAVRA_NETWORK_TESTS_SCENARIO_CHECKS_H_
 #define KAVRA_NETWORK_TESTS_SCENARIO_CHECKS_H_
 
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "bench/scenario_record.h"
+#include "network/tests/kavra_test_peer.h"
 #include "network/tests/operation_driver.h"
 #include "network/tests/records_drive.h"
 
@@ -61,6 +64,31 @@ inline std::vector<uint64_t> MotivesOf(Kavra& net) {
   return motives;
 }
 
+// Drives `net` each way the library's walk can take and by the records:
+// the motives must agree. `where` names the point of the run.
+inline void ExpectDriveWaysAgree(Kavra& net, const std::string& where) {
+  struct Way {
+    const char* name;
+    bool chosen;
+    KavraTestPeer::DriveWay way;
+  } ways[] = {
+      {"as chosen", true, KavraTestPeer::kOnRecords},
+      {"on the records", false, KavraTestPeer::kOnRecords},
+      {"on the graph", false, KavraTestPeer::kOnGraph},
+      {"on the threads", false, KavraTestPeer::kOnThreads},
+  };
+  records_drive::DriveByRecords(net);
+  const std::vector<uint64_t> byRecords = MotivesOf(net);
+  for (const Way& w : ways) {
+    if (w.chosen) {
+      net.drive();
+    } else {
+      KavraTestPeer::driveBy(net, w.way);
+    }
+    ASSERT_EQ(byRecords, MotivesOf(net)) << w.name << " " << where;
+  }
+}
+
 // Runs configuration `config` for `cycles` cycles and compares the two
 // drives after every `every` of them, and after every cycle from cycle
 // `dense` on. Halfway the network is saved and loaded into itself, and runs
@@ -79,11 +107,9 @@ inline void ExpectDrivesAgree(int config, long cycles, long every,
     if (run.cycles() % every != 0 && (dense < 0 || run.cycles() < dense)) {
       continue;
     }
-    Kavra& net = run.net();
-    net.drive();
-    std::vector<uint64_t> byGraph = MotivesOf(net);
-    records_drive::DriveByRecords(net);
-    ASSERT_EQ(byGraph, MotivesOf(net)) << "after cycle " << run.cycles();
+    ExpectDriveWaysAgree(run.net(),
+                         "after cycle " + std::to_string(run.cycles()));
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -104,11 +130,9 @@ inline void ExpectDrivesAgreeOnOperations(uint32_t firstSeed, int sequences,
         ASSERT_TRUE(SavedBytes(*net, &bytes));
         ASSERT_TRUE(LoadedBytes(*net, bytes));
       }
-      net->drive();
-      std::vector<uint64_t> byLibrary = MotivesOf(*net);
-      records_drive::DriveByRecords(*net);
-      ASSERT_EQ(byLibrary, MotivesOf(*net))
-          << "sequence " << seed << " step " << step;
+      ExpectDriveWaysAgree(*net, "sequence " + std::to_string(seed) +
+                                     " step " + std::to_string(step));
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }

@@ -1,6 +1,6 @@
 // Fixed runs of the benchmark configurations in the world program's
 // edition: the responses, the text network file and the dump recorded from
-// an earlier build, and the drive graph against the records' drive.
+// an earlier build, and the drive against the records' drive.
 #include "network/tests/scenario_checks.h"
 
 namespace {
@@ -20,15 +20,14 @@ TEST(RecordedRunTest, RunsGiveTheRecordedResponsesFileAndDump) {
   scenario_checks::ExpectRecordedRuns(kRecorded);
 }
 
-TEST(RecordedRunTest, TheDriveGraphGivesTheRecordsMotives) {
+TEST(RecordedRunTest, TheDriveGivesTheRecordsMotives) {
   scenario_checks::ExpectDrivesAgree(0, 2000, 250);
   scenario_checks::ExpectDrivesAgree(1, 800, 100);
   scenario_checks::ExpectDrivesAgree(2, 600, 100);
 }
 
-// Every cycle of a stretch in which the network prunes and learns, the
-// drive graph patched from the cycle before.
-TEST(RecordedRunTest, ThePatchedDriveGraphGivesTheRecordsMotivesEveryCycle) {
+// Every cycle of a stretch in which the network prunes and learns.
+TEST(RecordedRunTest, TheDriveGivesTheRecordsMotivesEveryCycle) {
   scenario_checks::ExpectDrivesAgree(0, 400, 400, 340);
   scenario_checks::ExpectDrivesAgree(2, 560, 560, 520);
 }
