@@ -5,7 +5,7 @@
 // cell (i, j) covers x from i times the block size and z from j times the
 // block size. Sentinels: kNoIndex for no creature, cell, region or cycle;
 // kSeedNotGiven for a seed the command line did not give; kNoResponse for
-// no response chosen.
+// no response chosen; kNoLimit for a count or depth without a limit.
 #ifndef KAVRA_WORLD_CONVENTIONS_H_
 #define KAVRA_WORLD_CONVENTIONS_H_
 
@@ -16,6 +16,7 @@ const float kBlockSize = 0.05f;
 const int kNoIndex = -1;
 const kavra_ulong kSeedNotGiven = 0xFFFFFFFFu;  // all bits set
 const int kNoResponse = -100;
+const int kNoLimit = -1;
 
 // Creature headings and terrain ramp directions: 0 toward -z, 1 toward +x,
 // 2 toward +z, 3 toward -x.

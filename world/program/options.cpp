@@ -216,7 +216,7 @@ class OptionReader {
   bool checkCombinations() {
     const bool loading = loadGiven_;
     if (!opt_.graphics && opt_.pause) return refuse("Pause option invalid without graphics\n");
-    if (!opt_.graphics && opt_.cycles == -1) {
+    if (!opt_.graphics && opt_.cycles == kNoLimit) {
       return refuse("Cycles option required when graphics is turned off\n");
     }
     if (loading && quantityGiven_) return refuse("Object quantities are loaded from file\n");

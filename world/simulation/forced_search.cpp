@@ -177,7 +177,7 @@ class ForcedSearch::Impl {
     while (open_.size() > 0 && goOn) {
       const Open n = open_.pop();
       if (n.gotFood && n.gotWater) return n.link;
-      if (depthLimit_ != -1 && n.depth >= depthLimit_) {
+      if (depthLimit_ != kNoLimit && n.depth >= depthLimit_) {
         releasePose(n.pose);
         continue;
       }

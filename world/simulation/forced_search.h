@@ -60,7 +60,7 @@ struct SearchTargets {
 // One simulated situation of the creature.
 struct SearchNode {
   int response = kNoResponse;  // that led here (FORWARD..DRINK); kNoResponse for the root
-  int parent = -1;             // the node expanded to make this one; -1 for the root
+  int parent = kNoIndex;       // the node expanded to make this one; kNoIndex for the root
   // The creature's cell and heading when the response was chosen (the
   // cell holds its position), and the pending move the response started.
   int cellX = 0, cellZ = 0, heading = 0;
@@ -91,7 +91,7 @@ inline bool compareCost(const SearchNode& a, const SearchNode& b) { return a.cos
 class ForcedSearch {
  public:
   // sortByCost false takes nodes in the order made (breadth first); nodes
-  // at depthLimit or deeper are not expanded, -1 for no limit.
+  // at depthLimit or deeper are not expanded, kNoLimit for no limit.
   ForcedSearch(World& w, int i, bool sortByCost, int depthLimit);
   ~ForcedSearch();
   ForcedSearch(const ForcedSearch&) = delete;
@@ -117,6 +117,6 @@ class ForcedSearch {
 // Searches for creature i (see ForcedSearch::run); false, with `path`
 // empty, when there is no such creature or no terrain.
 bool searchForcedPath(World& w, int i, std::vector<int>& path, bool sortByCost = true,
-                      int depthLimit = -1);
+                      int depthLimit = kNoLimit);
 
 #endif  // KAVRA_WORLD_SIMULATION_FORCED_SEARCH_H_

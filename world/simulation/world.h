@@ -18,6 +18,12 @@
 
 class Jozz;
 class Mushroom;
+
+// Training sentinels: no trial is ending; the forced path is not searched
+// yet, or no path was found.
+const int kNoCountdown = -1;
+const int kPathNotSearched = -1;
+const int kNoPath = -2;
 class Pool;
 class Random;
 class Terrain;
@@ -59,9 +65,9 @@ struct World : WorldOptions {
 
   // Training bookkeeping.
   int trial = 0;
-  int trialEndCountdown = -1;
+  int trialEndCountdown = kNoCountdown;
   int restartTrial = kNoIndex;
-  int pathIndex = -1;  // -1 not searched yet, -2 no path found
+  int pathIndex = kPathNotSearched;  // else the forced path's next response, or kNoPath
   bool stepRequested = false;
   bool trainingPauseDone = false;
 

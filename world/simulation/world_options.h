@@ -14,9 +14,12 @@ const int kMaxTerrainDimension = 1024;
 const int kMaxJozzes = 1000;
 const int kMaxWorldObjects = 10000;  // mushrooms, and pools, each
 
+// The number of training trials of a world that does not train.
+const int kNoTraining = -1;
+
 // The option fields of the world, with their defaults.
 struct WorldOptions {
-  int cycles = -1;  // -1: no limit
+  int cycles = kNoLimit;
   double initHunger = 1.0;
   double initThirst = 1.0;
   int numJozzes = 1;
@@ -31,7 +34,7 @@ struct WorldOptions {
   int terrainDimension = 4;
   bool graphics = true;
   bool pause = false;
-  int numTrainingTrials = -1;  // -1: no training
+  int numTrainingTrials = kNoTraining;
   bool forcedResponseTrain = false;
   bool attachConsole = false;
   // Derived once the options are read: moves and turns are spread over

@@ -314,7 +314,7 @@ void respondJozz(World& w, int i, int r) {
   Jozz& jozz = *w.jozzes[i];
   const bool heldFood = jozz.gotFood;
   if (r == kNoResponse) {
-    s.response = jozz.cycle(s, -1);
+    s.response = jozz.cycle(s, kNoIndex);
   } else {
     s.response = r;
     if (r == EAT && s.objectAhead == MUSHROOM) jozz.gotFood = true;
@@ -368,7 +368,7 @@ void resetWorld(World& w) {
 
 void resetTraining(World& w) {
   w.trial = 0;
-  w.trialEndCountdown = -1;
+  w.trialEndCountdown = kNoCountdown;
   w.restartTrial = kNoIndex;
   if (w.pathIndex > 0) w.pathIndex = 0;
 }
@@ -414,9 +414,9 @@ void stepWorld(World& w) {
     }
   }
   const bool forcing = w.forcedResponseTrain && w.trial < w.numTrainingTrials;
-  if (forcing && w.pathIndex == -1) {
+  if (forcing && w.pathIndex == kPathNotSearched) {
     const bool found = n > 0 && searchForcedPath(w, 0, w.forcedPath);
-    w.pathIndex = found ? 0 : -2;
+    w.pathIndex = found ? 0 : kNoPath;
     // The search tried every situation the creature can reach (it runs
     // once a program run, so this is said once).
     if (!found) {
@@ -440,9 +440,9 @@ void stepWorld(World& w) {
   }
 
   if (!trainingOn(w) || w.trial >= w.numTrainingTrials) return;
-  if (allDone) w.trialEndCountdown = w.trialEndCountdown == -1 ? 1 : w.trialEndCountdown - 1;
+  if (allDone) w.trialEndCountdown = w.trialEndCountdown == kNoCountdown ? 1 : w.trialEndCountdown - 1;
   if (w.trialEndCountdown != 0) return;
-  w.trialEndCountdown = -1;
+  w.trialEndCountdown = kNoCountdown;
   w.trial++;
   if (w.forcedResponseTrain && w.pathIndex >= 0) w.pathIndex = 0;
   resetWorld(w);

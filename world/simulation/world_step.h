@@ -54,8 +54,8 @@ struct CellView {
   int terrain = DROP_OFF;  // TerrainCode
   int object = EMPTY;      // ObjectCode or a letter character
   bool inside = false;     // the cell lies on the terrain
-  int x = -1;              // the cell, when inside
-  int z = -1;
+  int x = kNoIndex;        // the cell, when inside
+  int z = kNoIndex;
 };
 CellView senseCell(const World& w, int i, int d, const float probe[3]);
 

@@ -177,7 +177,7 @@ TEST(ForcedSearch, LeavesTheWorldAsItWas) {
 void expectReplay(World& w, const std::vector<int>& path, const std::string& what) {
   w.numTrainingTrials = 1;
   w.forcedResponseTrain = true;
-  w.pathIndex = -1;
+  w.pathIndex = kPathNotSearched;
   const Cell food = w.mushrooms.empty() ? Cell(-1, -1) : cellOf(*w.mushrooms[0]);
   for (size_t k = 0; k < path.size(); k++) {
     ASSERT_EQ(0, w.trial) << what << " step " << k;
@@ -464,10 +464,10 @@ TEST(ForcedSearch, UnreachableTargetEndsWithoutAPath) {
   s.w.jozzes[0]->brain->responseOverride = FORWARD;
   testing::internal::CaptureStderr();
   stepWorld(s.w);
-  EXPECT_EQ(-2, s.w.pathIndex);
+  EXPECT_EQ(kNoPath, s.w.pathIndex);
   EXPECT_EQ(NULL_RESPONSE, s.w.jozzes[0]->brain->responseOverride);
   for (int step = 0; step < 5; step++) stepWorld(s.w);
-  EXPECT_EQ(-2, s.w.pathIndex);
+  EXPECT_EQ(kNoPath, s.w.pathIndex);
   EXPECT_EQ(NULL_RESPONSE, s.w.jozzes[0]->brain->responseOverride);
   EXPECT_EQ("No path reaches food and water: training goes on without forced responses\n",
             testing::internal::GetCapturedStderr());

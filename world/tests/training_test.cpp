@@ -104,14 +104,14 @@ TEST(Training, FreeTrialsEndWhenTheCreatureIsDone) {
   runWorld(w);
   EXPECT_EQ(2, w.trial);
   EXPECT_LT(w.cycle, 5000);
-  EXPECT_EQ(-1, w.pathIndex);  // never searched
+  EXPECT_EQ(kPathNotSearched, w.pathIndex);  // never searched
   EXPECT_TRUE(w.forcedPath.empty());
 }
 
 TEST(ResetTraining, PutsTheCountersBack) {
   const struct {
     int pathIndex, expected;
-  } cases[] = {{-2, -2}, {-1, -1}, {0, 0}, {3, 0}};
+  } cases[] = {{kNoPath, kNoPath}, {kPathNotSearched, kPathNotSearched}, {0, 0}, {3, 0}};
   for (const auto& c : cases) {
     World w;
     w.trial = 4;
@@ -120,8 +120,8 @@ TEST(ResetTraining, PutsTheCountersBack) {
     w.pathIndex = c.pathIndex;
     resetTraining(w);
     EXPECT_EQ(0, w.trial);
-    EXPECT_EQ(-1, w.trialEndCountdown);
-    EXPECT_EQ(-1, w.restartTrial);
+    EXPECT_EQ(kNoCountdown, w.trialEndCountdown);
+    EXPECT_EQ(kNoIndex, w.restartTrial);
     EXPECT_EQ(c.expected, w.pathIndex) << c.pathIndex;
   }
 }
@@ -142,7 +142,7 @@ TEST(Training, ManualModeRestartsTheTrialAndThePath) {
   w.runState = RUN;
   stepWorld(w);
   EXPECT_EQ(1, w.trial);
-  EXPECT_EQ(-1, w.restartTrial);
+  EXPECT_EQ(kNoIndex, w.restartTrial);
   EXPECT_EQ(1, w.pathIndex);  // back to the start, and its first response forced
   EXPECT_EQ(w.forcedPath[0], w.states[0].response);
   EXPECT_TRUE(w.mushrooms[0]->alive);
@@ -165,7 +165,7 @@ TEST(Training, LoadedWorldTrains) {
   std::string error;
   ASSERT_TRUE(initWorld(loaded, &error)) << error;
   EXPECT_EQ(mediators, loaded.jozzes[0]->brain->mediators.size());
-  EXPECT_EQ(-1, loaded.pathIndex);
+  EXPECT_EQ(kPathNotSearched, loaded.pathIndex);
   runWorld(loaded);
   EXPECT_EQ(15, loaded.cycle);
   EXPECT_EQ(3, loaded.trial);

@@ -344,7 +344,7 @@ TEST(StepWorld, TrialsEndInTheSecondStepThatFindsEveryoneDone) {
   runWorld(s.w);
   EXPECT_EQ(3, s.w.trial);
   EXPECT_EQ(6, s.w.cycle);  // stops as soon as the last trial ends
-  EXPECT_EQ(-1, s.w.trialEndCountdown);
+  EXPECT_EQ(kNoCountdown, s.w.trialEndCountdown);
   EXPECT_TRUE(s.w.jozzes[0]->gotFood);  // met again by the last reset
   EXPECT_EQ(0.0, s.w.jozzes[0]->getNeed(HUNGER));
 

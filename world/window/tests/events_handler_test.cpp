@@ -79,7 +79,7 @@ TEST_F(WindowTest, ResetBringsTheWorldBack) {
   clickWidget("reset");
   EXPECT_EQ(world.cycle, 0);
   EXPECT_EQ(world.trial, 0);
-  EXPECT_EQ(world.trialEndCountdown, -1);
+  EXPECT_EQ(world.trialEndCountdown, kNoCountdown);
   EXPECT_TRUE(world.mushrooms[0]->alive);
   EXPECT_FALSE(jozz.gotFood);
   EXPECT_DOUBLE_EQ(jozz.getNeed(THIRST), world.initThirst);
