@@ -246,10 +246,9 @@ class Kavra : public KavraState {
   };
 
   // The machine room: the phases' working storage, and the flags that say
-  // which memos hold. The small vectors, the record pools and the drive
-  // graph are kept from cycle to cycle; the selection table and tree take
-  // their storage while their phase runs and give it back at its end. None
-  // of it is network state: each network keeps its own when states are
+  // which memos hold. All of it is kept from cycle to cycle but the drive
+  // walk's graph, which a large drive phase makes and gives back at its end.
+  // None of it is network state: each network keeps its own when states are
   // swapped.
   struct Scratch {
     // Sensing: the masked sensors, the receptors found and made.
