@@ -3,6 +3,10 @@
 // and the pattern callbacks of the trees.
 #include <stdint.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/fileio.h"
 #include "network/homeostat.h"
 #include "network/kavra.h"
@@ -258,8 +262,67 @@ void Kavra::sense() {
 
 // ---- Receptor distance, goal values and tree callbacks. ----
 
+namespace {
+
+#if defined(__SSE2__)
+// The sum of (a[i] - b[i])^2 over i < n, four positions to a lane, when it
+// is the sum in order: false when it may not be. Every square is then a
+// whole number and the total is below 2^24, so that every partial sum, in
+// any order, is a whole number below 2^24, which a float holds exactly.
+// (Adding values that are not negative never lowers a rounded sum, so a
+// total below 2^24 also shows that no addition rounded.) Sensors are mostly
+// 0 and 1, and this takes the chain of dependent additions off the walk of
+// the search trees.
+bool wholeSquareSum(const float* a, const float* b, size_t n, float& sum) {
+  const __m128 limit = _mm_set1_ps(16777216.0f);  // 2^24
+  __m128 low = _mm_setzero_ps();
+  __m128 high = _mm_setzero_ps();
+  __m128 whole = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m128 d0 = _mm_sub_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i));
+    __m128 d1 = _mm_sub_ps(_mm_loadu_ps(a + i + 4), _mm_loadu_ps(b + i + 4));
+    __m128 t0 = _mm_mul_ps(d0, d0);
+    __m128 t1 = _mm_mul_ps(d1, d1);
+    // A square below 2^24 survives the round trip through an integer
+    // exactly when it is whole; NaN and larger squares fail the limit.
+    whole = _mm_and_ps(whole, _mm_cmplt_ps(t0, limit));
+    whole = _mm_and_ps(whole, _mm_cmplt_ps(t1, limit));
+    whole = _mm_and_ps(
+        whole, _mm_cmpeq_ps(t0, _mm_cvtepi32_ps(_mm_cvttps_epi32(t0))));
+    whole = _mm_and_ps(
+        whole, _mm_cmpeq_ps(t1, _mm_cvtepi32_ps(_mm_cvttps_epi32(t1))));
+    low = _mm_add_ps(low, t0);
+    high = _mm_add_ps(high, t1);
+  }
+  if (_mm_movemask_ps(whole) != 0xF) return false;
+  float lanes[4];
+  _mm_storeu_ps(lanes, _mm_add_ps(low, high));
+  float total = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+  for (; i < n; i++) {
+    float d = a[i] - b[i];
+    float t = d * d;
+    if (!(t < 16777216.0f) || t != static_cast<float>(static_cast<int32_t>(t))) {
+      return false;
+    }
+    total += t;
+  }
+  if (!(total < 16777216.0f)) return false;
+  sum = total;
+  return true;
+}
+#endif
+
+}  // namespace
+
 float Kavra::Receptor::sensorDistance(const std::vector<SENSOR>* a,
                                       const std::vector<SENSOR>* b) {
+#if defined(__SSE2__)
+  if (b->size() >= a->size()) {
+    float whole;
+    if (wholeSquareSum(a->data(), b->data(), a->size(), whole)) return whole;
+  }
+#endif
   float sum = 0.0f;
   size_t nb = b->size();
   for (size_t i = 0; i < a->size(); i++) {

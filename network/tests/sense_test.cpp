@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "common/fileio.h"
@@ -252,6 +253,66 @@ TEST(SensingTest, SensorDistanceIsTheSumOfSquares) {
   // Positions that the second vector lacks read as 0.
   std::vector<float> shorter = {1};
   EXPECT_EQ(13.0f, Receptor::sensorDistance(&a, &shorter));
+}
+
+// The sum of squares in position order, float by float, as the distance
+// must give it bit for bit however it is computed.
+float SumInOrder(const std::vector<float>& a, const std::vector<float>& b) {
+  float sum = 0.0f;
+  for (size_t i = 0; i < a.size(); i++) {
+    volatile float d = a[i] - (i < b.size() ? b[i] : 0.0f);
+    volatile float t = d * d;
+    sum = sum + t;
+  }
+  return sum;
+}
+
+TEST(SensingTest, SensorDistanceKeepsTheBitsOfTheSumInOrder) {
+  // Sensor values of several kinds: bits (whole squares, exact in any
+  // order), small and large whole numbers (totals near and past 2^24),
+  // fractions (sums that round), and values that give inf and NaN.
+  struct Kind {
+    const char* name;
+    float (*value)(uint32_t);
+  };
+  const Kind kinds[] = {
+      {"bits", [](uint32_t r) { return float(r & 1); }},
+      {"small whole", [](uint32_t r) { return float(r % 9) - 4.0f; }},
+      {"large whole", [](uint32_t r) { return float(r % 4096) * 2.0f; }},
+      {"near 2^24", [](uint32_t r) { return float(r % 3) * 1448.0f; }},
+      {"fractions", [](uint32_t r) { return float(r % 1000) / 7.0f; }},
+      {"halves", [](uint32_t r) { return float(r % 16) * 0.5f; }},
+      {"huge", [](uint32_t r) { return (r & 1) ? 3e19f : -3e19f; }},
+      {"nan", [](uint32_t r) { return (r % 5) ? 1.0f : std::nanf(""); }},
+      {"inf", [](uint32_t r) { return (r % 7) ? 0.0f : INFINITY; }},
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const Kind& kind : kinds) {
+    for (size_t n : {0, 1, 3, 4, 7, 8, 11, 12, 16, 33, 64, 100}) {
+      for (int round = 0; round < 20; round++) {
+        std::vector<float> a(n), b(n);
+        for (size_t i = 0; i < n; i++) {
+          a[i] = kind.value(next());
+          b[i] = kind.value(next());
+        }
+        for (const std::vector<float>& other :
+             {b, std::vector<float>(b.begin(), b.begin() + n / 2)}) {
+          float want = SumInOrder(a, other);
+          float got = Receptor::sensorDistance(&a, &other);
+          if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << kind.name << " n " << n;
+          } else {
+            EXPECT_EQ(0, memcmp(&want, &got, sizeof want))
+                << kind.name << " n " << n << ": " << want << " " << got;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(SensingTest, ReceptorLearnsGoalValueFromTheNeedDelta) {
