@@ -261,8 +261,10 @@ class Kavra : public KavraState {
     // Effect firing: ratios applied once the enablings are walked.
     std::vector<double> firedRatios;
     std::vector<double> expiredRatios;
-    // Learning: the weighted draw and the motors that fired.
+    // Learning: the weighted draw (the candidates, their probabilities and
+    // which are drawn) and the motors that fired.
     std::vector<LearningEvent*> learnCandidates;
+    std::vector<double> learnWeights;
     std::vector<char> learnTaken;
     std::vector<LearningEvent*> motorCandidates;
     // Best and worst mediator selection, and pruning. The table has an

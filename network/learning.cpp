@@ -41,28 +41,37 @@ class Kavra::Learning {
   }
 
   // Weighted draw without replacement over the learning candidates of the
-  // machine room and their taken flags. Start with resetDraw, then call draw
-  // until it gives null.
+  // machine room. Start with resetDraw, then call draw until it gives null.
+  // The probabilities sit beside the candidates in one array, a drawn one
+  // as 0: adding 0 leaves a sum of probabilities as it is (none is below 0,
+  // so the sum is never -0), so a draw sums the same values in the same
+  // order as a walk that skips the drawn candidates, and never takes one.
   static double resetDraw(Kavra* k) {
-    k->scratch_.learnTaken.assign(k->scratch_.learnCandidates.size(), 0);
+    std::vector<LearningEvent*>& candidates = k->scratch_.learnCandidates;
+    std::vector<double>& weights = k->scratch_.learnWeights;
+    k->scratch_.learnTaken.assign(candidates.size(), 0);
+    weights.resize(candidates.size());
     double total = 0.0;
-    for (size_t i = 0; i < k->scratch_.learnCandidates.size(); i++) {
-      total += k->scratch_.learnCandidates[i]->probability;
+    for (size_t i = 0; i < candidates.size(); i++) {
+      weights[i] = candidates[i]->probability;
+      total += weights[i];
     }
     return total;
   }
 
   static LearningEvent* draw(Kavra* k, double& total) {
+    std::vector<double>& weights = k->scratch_.learnWeights;
+    std::vector<char>& taken = k->scratch_.learnTaken;
     double x = k->randomizer.RAND_INTERVAL(0.0, total);
     double sum = 0.0;
-    for (size_t i = 0; i < k->scratch_.learnCandidates.size(); i++) {
-      if (k->scratch_.learnTaken[i]) continue;
-      LearningEvent* c = k->scratch_.learnCandidates[i];
-      sum += c->probability;
-      if (sum >= x) {
-        k->scratch_.learnTaken[i] = 1;
-        total -= c->probability;
-        return c;
+    const size_t n = weights.size();
+    for (size_t i = 0; i < n; i++) {
+      sum += weights[i];
+      if (sum >= x && !taken[i]) {
+        taken[i] = 1;
+        total -= weights[i];
+        weights[i] = 0.0;
+        return k->scratch_.learnCandidates[i];
       }
     }
     return NULL;
@@ -242,8 +251,10 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       std::vector<LearningEvent*>& list = learningEvents[L];
       for (size_t i = 0; i < list.size(); i++) {
         LearningEvent* c = list[i];
+        // The event's own fields first: they decide most candidates
+        // without reading the neuron.
         if (c->firingStrength <= kNegligible || c->neuron == NULL) continue;
-        if (c->neuron->type != MEDIATOR || c->end >= E->begin) continue;
+        if (c->end >= E->begin || c->neuron->type != MEDIATOR) continue;
         if ((static_cast<Mediator*>(c->neuron)->response != NULL) != R) continue;
         candidates.push_back(c);
       }
@@ -256,7 +267,7 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       for (size_t i = 0; i < list.size(); i++) {
         LearningEvent* c = list[i];
         if (c->firingStrength <= kNegligible || c->neuron == NULL) continue;
-        if (c->neuron->type == MOTOR || c->end >= E->begin) continue;
+        if (c->end >= E->begin || c->neuron->type == MOTOR) continue;
         candidates.push_back(c);
       }
     }
@@ -288,8 +299,10 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       std::vector<LearningEvent*>& list = learningEvents[0];
       for (size_t i = 0; i < list.size(); i++) {
         LearningEvent* me = list[i];
-        if (me->neuron == NULL || me->neuron->type != MOTOR) continue;
-        if (me->firingStrength <= kNegligible || me->end != C->end + 1) continue;
+        if (me->neuron == NULL || me->end != C->end + 1) continue;
+        if (me->firingStrength <= kNegligible || me->neuron->type != MOTOR) {
+          continue;
+        }
         motorsFired.push_back(me);
       }
       if (motorsFired.empty()) continue;
@@ -319,7 +332,7 @@ void Kavra::generalizeMediator(GeneralizationEvent* generalizationEvent) {
   for (size_t i = 0; i < list.size(); i++) {
     LearningEvent* d = list[i];
     if (d->firingStrength <= kNegligible || d->neuron == NULL) continue;
-    if (d->neuron->type != RECEPTOR || d->end != eventClock) continue;
+    if (d->end != eventClock || d->neuron->type != RECEPTOR) continue;
     bool isGeneral = false;
     for (size_t j = 0; j < general.size() && !isGeneral; j++) {
       isGeneral = general[j] == d->neuron;
