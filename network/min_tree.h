@@ -11,6 +11,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <vector>
 
@@ -54,6 +55,9 @@ class MinTree {
   }
 
   void set(size_t i, double value) {
+    // The same value, bit for bit, at a present position leaves every
+    // summary as it is.
+    if (present_[i] && memcmp(&values_[i], &value, sizeof value) == 0) return;
     values_[i] = value;
     present_[i] = 1;
     changed(i / kBucket);
