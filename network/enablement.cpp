@@ -274,8 +274,11 @@ void Kavra::Mediator::applyFiringRatios() {
 
 void Kavra::Mediator::notifyParents(double ratio) {
   // The parents that await this mediator as their effect fire now; those
-  // it is the cause of fire once the effects are done.
-  for (size_t i = 0; i < notifyList.size(); i++) {
+  // it is the cause of fire once the effects are done. Past the effect
+  // entries a ranked list holds none, so a ratio that queues nothing ends
+  // the walk there.
+  const size_t end = effectEntriesEnd();
+  for (size_t i = 0; i < end; i++) {
     Notify* entry = notifyList[i];
     if (entry->eventType == EFFECT_EVENT) {
       entry->mediator->effectFiring(ratio);
@@ -283,6 +286,11 @@ void Kavra::Mediator::notifyParents(double ratio) {
       kavra->pendingCauseFirings.push_back(
           PendingCauseFiring(entry, ratio, causeBegin));
     }
+  }
+  if (!(ratio > 0.0)) return;
+  for (size_t i = end; i < notifyList.size(); i++) {
+    kavra->pendingCauseFirings.push_back(
+        PendingCauseFiring(notifyList[i], ratio, causeBegin));
   }
 }
 
