@@ -145,16 +145,21 @@ class KavraState {
 
   // Common part of receptors, motors and mediators. No virtual operations:
   // `type` tells which record a Neuron* is.
+  //
+  // The fields of the records are laid out by use: what the enable and
+  // drive phases read of every neuron in every cycle sits together, at the
+  // end of a neuron and the start of a mediator, so that a walk over the
+  // network touches few cache lines of each record.
   class Neuron {
    public:
     uint64_t id;
-    int type;  // NEURON_TYPE
     uint64_t creationTime;
-    double firingStrength;
     GoalValue goals;
     double motive;
     bool motiveValid;  // set by the current drive phase
     bool instinct;
+    int type;  // NEURON_TYPE
+    double firingStrength;
     std::vector<Notify*> notifyList;  // effect, then response, then cause
     Kavra* kavra;
 
@@ -175,9 +180,9 @@ class KavraState {
 
    protected:
     Neuron()
-        : id(NULL_ID), type(RECEPTOR), creationTime(NULL_ID),
-          firingStrength(0.0), motive(0.0), motiveValid(false),
-          instinct(false), kavra(NULL) {}
+        : id(NULL_ID), creationTime(NULL_ID), motive(0.0),
+          motiveValid(false), instinct(false), type(RECEPTOR),
+          firingStrength(0.0), kavra(NULL) {}
     ~Neuron();
     Neuron(const Neuron&) = delete;
     Neuron& operator=(const Neuron&) = delete;
@@ -296,14 +301,19 @@ class KavraState {
     double effectiveEnablement;
     double effectiveEnablingWeight;
     bool effectiveEnablementValid;
-    double utility;
-    double utilityWeight;
-    Neuron* cause;
-    Motor* response;  // null when the mediator has no response
-    Neuron* effect;
     EnablingSet responseEnablings;
     EnablingSet effectEnablings;
     uint64_t causeBegin;
+
+   private:
+    Notify partEntries_[3];  // by EVENT_TYPE
+
+   public:
+    Motor* response;  // null when the mediator has no response
+    Neuron* effect;
+    Neuron* cause;
+    double utility;
+    double utilityWeight;
 
     Mediator(ENABLEMENT enablement, Kavra* kavra);
     // Leaves its parts' notify lists and frees its enablings.
@@ -370,7 +380,6 @@ class KavraState {
     // of `part`, as part->removeNotify(this) does.
     void leavePart(Neuron* part, EVENT_TYPE role);
 
-    Notify partEntries_[3];  // by EVENT_TYPE
     // Not network state: its drive weights toward its cause, response and
     // effect, worked out in the drive phase stamped `driveWeighed_`.
     double driveWeights_[3] = {0.0, 0.0, 0.0};
