@@ -113,6 +113,97 @@ void writeMediator(ValueWriter& out, const Mediator& m) {
   out.U64(m.causeBegin);
 }
 
+// A network's records lie scattered over the heap, and written as they
+// are walked they cost a cache miss each, one after another: most of a
+// save's time for a network not in the cache. The passes below ask for
+// them ahead, a level of the records at a time (the neurons, then what
+// they point to, then what that points to), each pass over records that
+// the one before brought in, so that the misses of a level overlap. They
+// read and change nothing of the network.
+inline void prefetch(const void* p) {
+  __builtin_prefetch(p, 0, 3);
+  // A loop of nothing but prefetches counts as one without effect, which
+  // the optimiser drops; an asm statement, even an empty one, it keeps.
+  asm volatile("" : : "r"(p));
+}
+
+template <typename T>
+void prefetchRecord(const T* r) {
+  const char* p = reinterpret_cast<const char*>(r);
+  for (size_t at = 0; at < sizeof(T); at += 64) prefetch(p + at);
+}
+
+template <typename T>
+void prefetchArray(const std::vector<T>& v) {
+  if (!v.empty()) prefetch(v.data());
+}
+
+template <typename Visit>
+void forEachNeuron(const Kavra& net, Visit visit) {
+  for (const Receptor* r : net.receptors) visit(*r);
+  for (const Motor* m : net.motors) visit(*m);
+  for (const Mediator* m : net.mediators) visit(*m);
+}
+
+void prefetchForSave(const Kavra& net) {
+  for (const Receptor* r : net.receptors) prefetchRecord(r);
+  for (const Motor* m : net.motors) prefetchRecord(m);
+  for (const Mediator* m : net.mediators) prefetchRecord(m);
+  for (const Receptor* r : net.receptors) {
+    prefetchArray(r->centroid);
+    prefetchArray(r->subSensorModes);
+    prefetchArray(r->superSensorModes);
+  }
+  for (const Mediator* m : net.mediators) {
+    prefetch(m->cause);
+    if (m->response != NULL) prefetch(m->response);
+    prefetch(m->effect);
+    prefetchArray(m->responseEnablings.enablings);
+    prefetchArray(m->effectEnablings.enablings);
+  }
+  forEachNeuron(net, [](const Neuron& n) {
+    prefetchArray(n.goals.values.values);
+    prefetchArray(n.notifyList);
+  });
+  forEachNeuron(net, [](const Neuron& n) {
+    for (const Kavra::Notify* notify : n.notifyList) prefetch(notify);
+  });
+  for (const Mediator* m : net.mediators) {
+    for (const Enabling* e : m->responseEnablings.enablings) prefetchRecord(e);
+    for (const Enabling* e : m->effectEnablings.enablings) prefetchRecord(e);
+  }
+  for (const Receptor* r : net.receptors) {
+    for (const Receptor* s : r->subSensorModes) prefetch(s);
+    for (const Receptor* s : r->superSensorModes) prefetch(s);
+  }
+  forEachNeuron(net, [](const Neuron& n) {
+    for (const Kavra::Notify* notify : n.notifyList) prefetch(notify->mediator);
+  });
+
+  // The receptor trees: their nodes (a walk, each node asked for as soon
+  // as it is known), then the patterns, then the patterns' values.
+  std::vector<const RDtree::RDnode*> nodes;
+  std::vector<const RDtree::RDnode*> pending;
+  for (const RDtree* tree : net.centroidTrees) {
+    if (tree->root != NULL) pending.push_back(tree->root);
+  }
+  while (!pending.empty()) {
+    const RDtree::RDnode* node = pending.back();
+    pending.pop_back();
+    nodes.push_back(node);
+    prefetch(node->pattern);
+    for (const RDtree::RDnode* c = node->firstChild; c != NULL; c = c->nextSibling) {
+      prefetch(c);
+      pending.push_back(c);
+    }
+  }
+  for (const RDtree::RDnode* node : nodes) {
+    if (node->pattern != NULL) {
+      prefetchArray(*static_cast<const std::vector<Kavra::SENSOR>*>(node->pattern));
+    }
+  }
+}
+
 // The file has no lengths for several tables and lists; they are implied by
 // the counts and the levels. A network whose members disagree with them (no
 // net built, or tables resized by hand out of step) cannot be written in a
@@ -164,6 +255,7 @@ void swapNetworks(Kavra& a, Kavra& b) {
 
 bool Kavra::save(FILE* fp) {
   if (fp == NULL || !savable(*this)) return false;
+  prefetchForSave(*this);
   ValueWriter out(fp);
   out.Int(kNetworkFileFormat);
   writeBanner(out);
