@@ -280,6 +280,7 @@ class Kavra : public KavraState {
     std::vector<uint32_t> candidates;  // slots
     MinTree worst;
     std::vector<uint32_t> stale;
+    bool staleSpreads = true;  // a changed memo forgets those below it
     size_t notNumbers = 0;
     // Drive: the needs, the walk's stack and stamps, the subsumption test's
     // flags.
@@ -335,7 +336,8 @@ class Kavra : public KavraState {
   // computed once and kept until a change makes them stale.
   void selectMemo(Selectable& e, Mediator* m);
   // The memo of `part` (a new or deleted mediator rests on it, or the part
-  // itself changed), and those of the mediators below it, no longer hold.
+  // itself changed) no longer holds; those of the mediators below it are
+  // forgotten when its memo, computed again, comes out otherwise.
   void forgetSelectMemo(Neuron* part);
   // The walk of getWorstMediator and getBestMediator over the table.
   Mediator* walkWorst(int minLevel);

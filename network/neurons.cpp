@@ -477,8 +477,8 @@ void Kavra::deleteNeuron(Neuron* n) {
   }
 }
 
-// A mediator not memoised has no memoised part that rests on its memo, so
-// the walk stops there (and ends even on a looping chain).
+// Only the part itself: the mediators below it rest on what its memo says,
+// and selectMemo forgets theirs when that changes.
 void Kavra::forgetSelectMemo(Neuron* part) {
   if (part == NULL || part->type != MEDIATOR) return;
   Mediator* m = static_cast<Mediator*>(part);
@@ -486,8 +486,6 @@ void Kavra::forgetSelectMemo(Neuron* part) {
   if (e == NULL || !e->memoised) return;
   e->memoised = false;
   scratch_.stale.push_back(SlotList<Mediator>::placeOf(m));
-  forgetSelectMemo(m->cause);
-  forgetSelectMemo(m->effect);
 }
 
 void Kavra::deleteDependents(Neuron* n) {
@@ -645,13 +643,28 @@ void Kavra::placeWorst(uint32_t slot) {
 void Kavra::refreshWorst() {
   std::vector<uint32_t>& stale = scratch_.stale;
   std::vector<Selectable>& table = scratch_.selection;
-  for (uint32_t slot : stale) {
+  // A memo that changes forgets those of the parts below it, which join the
+  // stale slots. Parts that loop (only a caller's own wiring makes them)
+  // could keep that going, so past a bound every memo is computed afresh,
+  // each once, as a table made anew would compute them.
+  const size_t bound = stale.size() + 4 * table.size() + 64;
+  for (size_t i = 0; i < stale.size(); i++) {
+    if (i == bound) {
+      scratch_.staleSpreads = false;
+      for (uint32_t slot = 0; slot < table.size(); slot++) {
+        if (!table[slot].held) continue;
+        table[slot].memoised = false;
+        stale.push_back(slot);
+      }
+    }
+    uint32_t slot = stale[i];
     if (slot < table.size() && table[slot].held) {
       selectMemo(table[slot], mediators.slot(slot));
     }
   }
-  for (uint32_t slot : stale) {
-    if (slot < table.size()) placeWorst(slot);
+  scratch_.staleSpreads = true;
+  for (size_t i = 0; i < stale.size(); i++) {
+    if (stale[i] < table.size()) placeWorst(stale[i]);
   }
   stale.clear();
 }
@@ -686,6 +699,10 @@ Kavra::Selectable* Kavra::selectableOf(Mediator* m) {
 void Kavra::selectMemo(Selectable& e, Mediator* m) {
   if (e.memoised) return;
   e.memoised = true;
+  // What the parts below read of this entry, as they last read it.
+  const double wasUtility = e.utility;
+  const bool wasParentInstinct = e.parentInstinct;
+  const bool wasInstinct = e.instinct;
   double best = m->utility;
   bool parentInstinct = false;
   for (Notify* entry : m->notifyList) {
@@ -719,6 +736,12 @@ void Kavra::selectMemo(Selectable& e, Mediator* m) {
       scratch_.notNumbers--;
     }
     e.notNumber = notNumber;
+  }
+  if (scratch_.staleSpreads &&
+      (!sameBits(wasUtility, best) || wasParentInstinct != parentInstinct ||
+       wasInstinct != m->instinct)) {
+    forgetSelectMemo(m->cause);
+    forgetSelectMemo(m->effect);
   }
 }
 

@@ -4,6 +4,7 @@
 #define KAVRA_NETWORK_TESTS_KAVRA_TEST_PEER_H_
 
 #include <stddef.h>
+#include <string.h>
 
 #include "network/kavra.h"
 
@@ -22,6 +23,23 @@ class KavraTestPeer {
   // Records of need changes the drive phase keeps for reuse.
   static size_t driveWorkRecords(const Kavra& net) {
     return net.driveWorkRecords();
+  }
+
+  // Brings the selection table up to the network, then gives the first
+  // mediator whose memo is not what getEffectiveUtility and
+  // hasParentInstinct say, bit for bit; null when every memo holds.
+  static Kavra::Mediator* firstWrongSelectMemo(Kavra& net) {
+    net.syncSelection();
+    for (Kavra::Mediator* m : net.mediators) {
+      Kavra::Selectable* e = net.selectableOf(m);
+      if (e == NULL || !e->memoised) return m;
+      double plain = m->getEffectiveUtility();
+      if (memcmp(&plain, &e->utility, sizeof plain) != 0 ||
+          e->parentInstinct != m->hasParentInstinct()) {
+        return m;
+      }
+    }
+    return NULL;
   }
 };
 

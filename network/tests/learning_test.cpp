@@ -479,6 +479,42 @@ TEST(LearningPruneTest, PruningDeletesWhatFreshSelectionsDelete) {
   EXPECT_EQ(byHand.net.randomizer.RAND(), pruned.net.randomizer.RAND());
 }
 
+// The memos kept from prune to prune follow deletions, new mediators and a
+// caller's changes to utilities and instinct flags, however deep the parts.
+TEST(LearningPruneTest, SelectionMemosStayThePlainWalksAnswers) {
+  BusyWorld w(30);
+  uint32_t seed = 99;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  int deep = 0;  // checks made with a mediator of level 2 or more
+  for (int t = 0; t < 2500; t++) {
+    w.step(t);
+    if (t % 7 == 0 && !w.net.mediators.empty()) {
+      // A caller edits a mediator between cycles.
+      std::vector<Mediator*> all(w.net.mediators.begin(),
+                                 w.net.mediators.end());
+      Mediator* m = all[next(all.size())];
+      switch (next(3)) {
+        case 0:
+          m->utility = next(5) * 0.25;
+          break;
+        case 1:
+          m->instinct = !m->instinct;
+          break;
+        default:
+          w.net.deleteNeuron(m);
+          break;
+      }
+    }
+    for (Mediator* m : w.net.mediators) deep += m->level >= 2;
+    Mediator* wrong = KavraTestPeer::firstWrongSelectMemo(w.net);
+    ASSERT_EQ(NULL, wrong) << "cycle " << t << " mediator " << wrong->id;
+  }
+  EXPECT_GT(deep, 0);
+}
+
 TEST(LearningPruneTest, MediatorCountAndMemoryStayFlatAtTheLimit) {
   const int limit = 40;
   BusyWorld w(limit);
