@@ -269,6 +269,24 @@ class Kavra : public KavraState {
     std::vector<double> learnWeights;
     std::vector<char> learnTaken;
     std::vector<LearningEvent*> motorCandidates;
+    // The events of one list that may be causes (or, of list 0, the motors
+    // that fired), with what the choice of candidates reads of them, read
+    // from the list once while the learn phase makes mediators: the list
+    // then only grows, and a list of another length is read again.
+    struct LearnSource {
+      uint64_t end;
+      LearningEvent* event;
+      bool withResponse;  // a mediator's event whose mediator has a response
+    };
+    struct LearnSources {
+      std::vector<LearnSource> events;
+      size_t list = SIZE_MAX;
+      size_t length = 0;
+      int kind = -1;
+    };
+    LearnSources causeSources;
+    LearnSources motorSources;
+    bool learnSourcesHold = false;  // the learn phase is making mediators
     // Best and worst mediator selection, and pruning. The table has an
     // entry per slot of `mediators` and lasts from cycle to cycle: new
     // mediators get entries as they come, deleted ones lose theirs, and a

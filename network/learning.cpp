@@ -14,6 +14,9 @@
 // network's working storage.
 class Kavra::Learning {
  public:
+  typedef Scratch::LearnSource LearnSource;
+  typedef Scratch::LearnSources LearnSources;
+
   // A learning event for neuron n at the current clock.
   static LearningEvent* newEvent(Kavra* k, Neuron* n) {
     LearningEvent* e = k->scratch_.learningEventPool.get();
@@ -75,6 +78,39 @@ class Kavra::Learning {
       }
     }
     return NULL;
+  }
+
+  // What list `list` offers of the kind sought: 0 receptor effects' causes
+  // (no motors), 1 mediator effects' causes (mediators), 2 the motors that
+  // fired. The events that fired with a neuron of that kind, in order.
+  static const std::vector<LearnSource>& sources(Kavra* k, size_t list,
+                                                 int kind) {
+    LearnSources& held = kind == 2 ? k->scratch_.motorSources
+                                   : k->scratch_.causeSources;
+    const std::vector<LearningEvent*>& events = k->learningEvents[list];
+    if (k->scratch_.learnSourcesHold && held.list == list &&
+        held.kind == kind && held.length == events.size()) {
+      return held.events;
+    }
+    held.events.clear();
+    held.list = list;
+    held.kind = kind;
+    held.length = events.size();
+    for (LearningEvent* c : events) {
+      if (c->neuron == NULL || c->firingStrength <= kNegligible) continue;
+      const int type = c->neuron->type;
+      bool withResponse = false;
+      if (kind == 0) {
+        if (type == MOTOR) continue;
+      } else if (kind == 1) {
+        if (type != MEDIATOR) continue;
+        withResponse = static_cast<Mediator*>(c->neuron)->response != NULL;
+      } else if (type != MOTOR) {
+        continue;
+      }
+      held.events.push_back(LearnSource{c->end, c, withResponse});
+    }
+    return held.events;
   }
 
   // Age limit of an event in list `list`; an event whose limit the table
@@ -200,6 +236,9 @@ void Kavra::learn() {
 
   // By index: events appended for mediators made here are reached when
   // their list comes up, so several levels can grow in one cycle.
+  scratch_.causeSources.list = SIZE_MAX;
+  scratch_.motorSources.list = SIZE_MAX;
+  scratch_.learnSourcesHold = true;
   for (size_t i = 0; i < learningEvents.size(); i++) {
     for (size_t j = 0; j < learningEvents[i].size(); j++) {
       LearningEvent* e = learningEvents[i][j];
@@ -211,6 +250,7 @@ void Kavra::learn() {
       }
     }
   }
+  scratch_.learnSourcesHold = false;
 
   for (size_t i = 0; i < generalizationEvents.size(); i++) {
     generalizeMediator(generalizationEvents[i]);
@@ -248,27 +288,18 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
     if (L > MAX_MEDIATOR_LEVEL) return;
     R = em->response != NULL;
     if (L >= 0 && L < (int)learningEvents.size()) {
-      std::vector<LearningEvent*>& list = learningEvents[L];
-      for (size_t i = 0; i < list.size(); i++) {
-        LearningEvent* c = list[i];
-        // The event's own fields first: they decide most candidates
-        // without reading the neuron.
-        if (c->firingStrength <= kNegligible || c->neuron == NULL) continue;
-        if (c->end >= E->begin || c->neuron->type != MEDIATOR) continue;
-        if ((static_cast<Mediator*>(c->neuron)->response != NULL) != R) continue;
-        candidates.push_back(c);
+      for (const Learning::LearnSource& c : Learning::sources(this, L, 1)) {
+        if (c.end < E->begin && c.withResponse == R) {
+          candidates.push_back(c.event);
+        }
       }
     }
   } else if (E->neuron->type == RECEPTOR) {
     L = 0;
     R = true;
     if (!learningEvents.empty()) {
-      std::vector<LearningEvent*>& list = learningEvents[0];
-      for (size_t i = 0; i < list.size(); i++) {
-        LearningEvent* c = list[i];
-        if (c->firingStrength <= kNegligible || c->neuron == NULL) continue;
-        if (c->end >= E->begin || c->neuron->type == MOTOR) continue;
-        candidates.push_back(c);
+      for (const Learning::LearnSource& c : Learning::sources(this, 0, 0)) {
+        if (c.end < E->begin) candidates.push_back(c.event);
       }
     }
   } else {
@@ -296,14 +327,8 @@ void Kavra::createMediator(LearningEvent* effectEvent) {
       // the next learn phase.
       std::vector<LearningEvent*>& motorsFired = scratch_.motorCandidates;
       motorsFired.clear();
-      std::vector<LearningEvent*>& list = learningEvents[0];
-      for (size_t i = 0; i < list.size(); i++) {
-        LearningEvent* me = list[i];
-        if (me->neuron == NULL || me->end != C->end + 1) continue;
-        if (me->firingStrength <= kNegligible || me->neuron->type != MOTOR) {
-          continue;
-        }
-        motorsFired.push_back(me);
+      for (const Learning::LearnSource& me : Learning::sources(this, 0, 2)) {
+        if (me.end == C->end + 1) motorsFired.push_back(me.event);
       }
       if (motorsFired.empty()) continue;
       int pick = randomizer.RAND_CHOICE((int)motorsFired.size());
