@@ -39,7 +39,7 @@ void Kavra::enable() {
     for (size_t i = 0; i < re.size(); i++) re[i]->newInSet = false;
     std::vector<Enabling*>& ee = m->effectEnablings.enablings;
     for (size_t i = 0; i < ee.size(); i++) ee[i]->newInSet = false;
-    if (m->response != NULL && !re.empty()) {
+    if (!re.empty() && m->response != NULL) {
       m->responseFiring(m->response->firingStrength);
     }
   }

@@ -297,11 +297,6 @@ class KavraState {
     uint32_t enabledIn_ = 0;
 
    public:
-    ENABLEMENT baseEnablement;
-    double effectiveEnablement;
-    double effectiveEnablingWeight;
-    bool effectiveEnablementValid;
-    EnablingSet responseEnablings;
     EnablingSet effectEnablings;
     uint64_t causeBegin;
 
@@ -309,6 +304,11 @@ class KavraState {
     Notify partEntries_[3];  // by EVENT_TYPE
 
    public:
+    ENABLEMENT baseEnablement;
+    double effectiveEnablement;
+    double effectiveEnablingWeight;
+    bool effectiveEnablementValid;
+    EnablingSet responseEnablings;
     Motor* response;  // null when the mediator has no response
     Neuron* effect;
     Neuron* cause;
