@@ -13,6 +13,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 class MinTree {
@@ -27,6 +28,7 @@ class MinTree {
     values_.assign(leaves_ * kBucket, 0.0);
     present_.assign(leaves_ * kBucket, 0);
     nodes_.assign(2 * leaves_, Node());
+    dirty_.clear();
   }
 
   // Positions the tree holds; 0 before reset().
@@ -38,6 +40,7 @@ class MinTree {
     std::vector<double>().swap(values_);
     std::vector<uint8_t>().swap(present_);
     std::vector<Node>().swap(nodes_);
+    std::vector<size_t>().swap(dirty_);
   }
 
   // Fills the tree in one pass: value(i) for every position i below n with
@@ -52,6 +55,43 @@ class MinTree {
     }
     for (size_t b = 0; b < leaves_; b++) summarise(b);
     for (size_t node = leaves_ - 1; node >= 1; node--) combine(node);
+  }
+
+  // set() and clear() that leave the summaries until settle(): a run of
+  // changes then summarises each bucket and node it touched once. The
+  // questions below want a settled tree.
+  void put(size_t i, double value) {
+    if (present_[i] && memcmp(&values_[i], &value, sizeof value) == 0) return;
+    values_[i] = value;
+    present_[i] = 1;
+    dirty_.push_back(i / kBucket);
+  }
+  void drop(size_t i) {
+    if (!present_[i]) return;
+    present_[i] = 0;
+    dirty_.push_back(i / kBucket);
+  }
+  bool settled() const { return dirty_.empty(); }
+  void settle() {
+    if (dirty_.empty()) return;
+    std::sort(dirty_.begin(), dirty_.end());
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+    for (size_t& bucket : dirty_) {
+      summarise(bucket);
+      bucket += leaves_;  // its leaf node
+    }
+    // A level at a time, each node once: the parents of sorted nodes come
+    // sorted, their repeats side by side.
+    while (dirty_[0] > 1) {
+      size_t kept = 0;
+      for (size_t k = 0; k < dirty_.size(); k++) {
+        size_t parent = dirty_[k] / 2;
+        if (kept == 0 || dirty_[kept - 1] != parent) dirty_[kept++] = parent;
+      }
+      dirty_.resize(kept);
+      for (size_t node : dirty_) combine(node);
+    }
+    dirty_.clear();
   }
 
   void set(size_t i, double value) {
@@ -194,6 +234,7 @@ class MinTree {
   std::vector<double> values_;  // by position
   std::vector<uint8_t> present_;
   std::vector<Node> nodes_;  // 1 the root; node k has children 2k, 2k + 1
+  std::vector<size_t> dirty_;  // buckets put() and drop() changed
 };
 
 #endif  // KAVRA_NETWORK_MIN_TREE_H_

@@ -465,7 +465,7 @@ void Kavra::deleteNeuron(Neuron* n) {
         forgetSelectMemo(m->effect);
         if (e->notNumber) scratch_.notNumbers--;
         *e = Selectable();
-        if (slot < scratch_.worst.size()) scratch_.worst.clear(slot);
+        if (slot < scratch_.worst.size()) scratch_.worst.drop(slot);
       }
       mediators.erase(m);
       unindex(m);
@@ -634,9 +634,9 @@ bool Kavra::worstCandidate(uint32_t slot) const {
 
 void Kavra::placeWorst(uint32_t slot) {
   if (worstCandidate(slot) && scratch_.selection[slot].memoised) {
-    scratch_.worst.set(slot, scratch_.selection[slot].utility);
+    scratch_.worst.put(slot, scratch_.selection[slot].utility);
   } else {
-    scratch_.worst.clear(slot);
+    scratch_.worst.drop(slot);
   }
 }
 
@@ -667,6 +667,7 @@ void Kavra::refreshWorst() {
     if (stale[i] < table.size()) placeWorst(stale[i]);
   }
   stale.clear();
+  scratch_.worst.settle();  // with the deletions' changes since the last
 }
 
 // The walk of getWorstMediator keeps the first place of the smallest

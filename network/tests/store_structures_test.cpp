@@ -92,6 +92,39 @@ TEST(MinTreeTest, AnswersAsAWalkOverSetsAndClears) {
   }
 }
 
+TEST(MinTreeTest, SettledRunsOfChangesAnswerAsTheWalk) {
+  // Runs of put() and drop() of every length up to a few buckets' worth,
+  // settled at once, answer as the walk over the same changes.
+  const size_t sizes[] = {1, 16, 17, 100, 1000};
+  const double levels[] = {0.5, 0.50005, 0.5001, 0.25, 0.9, 0.25000001};
+  uint64_t state = 11;
+  for (size_t n : sizes) {
+    SCOPED_TRACE(n);
+    MinTree tree;
+    Walk walk;
+    walk.values.assign(n, 0.0);
+    walk.present.assign(n, false);
+    tree.reset(n);
+    for (int run = 0; run < 120; run++) {
+      size_t changes = Mix(&state) % 40;
+      for (size_t c = 0; c < changes; c++) {
+        size_t i = Mix(&state) % n;
+        if (Mix(&state) % 3 == 0) {
+          walk.present[i] = false;
+          tree.drop(i);
+        } else {
+          walk.present[i] = true;
+          walk.values[i] = levels[Mix(&state) % 6];
+          tree.put(i, walk.values[i]);
+        }
+      }
+      tree.settle();
+      ASSERT_TRUE(tree.settled());
+      ExpectSameAnswers(tree, walk, 0.0001);
+    }
+  }
+}
+
 TEST(MinTreeTest, AnEmptyTreeHasNoMinimum) {
   MinTree tree;
   EXPECT_EQ(0u, tree.size());
