@@ -245,6 +245,12 @@ class Kavra : public KavraState {
     bool notNumber = false;  // its utility is not a number
   };
 
+  // A neuron deleted whose learning events wait to be dropped.
+  struct DroppedNeuron {
+    uintptr_t neuron;
+    size_t list;
+  };
+
   // The machine room: the phases' working storage, and the flags that say
   // which memos hold. All of it is kept from cycle to cycle but the drive
   // walk's graph, which a large drive phase makes and gives back at its end.
@@ -287,6 +293,10 @@ class Kavra : public KavraState {
     LearnSources causeSources;
     LearnSources motorSources;
     bool learnSourcesHold = false;  // the learn phase is making mediators
+    // Pruning: the neurons deleted while their learning events wait to be
+    // dropped together (by address, never read through), with their list.
+    bool dropsHeld = false;
+    std::vector<DroppedNeuron> droppedNeurons;
     // Best and worst mediator selection, and pruning. The table has an
     // entry per slot of `mediators` and lasts from cycle to cycle: new
     // mediators get entries as they come, deleted ones lose theirs, and a
@@ -361,8 +371,12 @@ class Kavra : public KavraState {
   Mediator* walkWorst(int minLevel);
   // Deletes the mediators resting on n.  // Deletes the mediators resting on n.
   void deleteDependents(Neuron* n);
-  // Deletes n's learning events.
+  // Deletes n's learning events; while drops are held (a prune), notes n
+  // for dropHeldLearningEvents instead.
   void dropLearningEvents(Neuron* n);
+  // Deletes the learning events of the neurons noted while drops were
+  // held, each list walked once, and stops holding them.
+  void dropHeldLearningEvents();
   // Takes r out of the receptors, its linked receptors, the goals and its
   // mode's tree.
   void unlinkReceptor(Receptor* r);

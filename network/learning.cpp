@@ -263,11 +263,15 @@ void Kavra::learn() {
     // The selection table lasts from prune to prune; deleting the worst
     // marks its entry and forgets the memos the deletion changed.
     syncSelection();
+    // The deleted mediators' learning events go at the end, each list walked
+    // once: nothing between the deletions reads them.
+    scratch_.dropsHeld = true;
     while ((int)mediators.size() > MAX_MEDIATORS) {
       Mediator* worst = pruneWorst();
       if (worst == NULL) break;
       deleteNeuron(worst);
     }
+    dropHeldLearningEvents();
   }
   if (mediators.holey()) compactMediators();
 

@@ -513,6 +513,11 @@ void Kavra::dropLearningEvents(Neuron* n) {
                     ? static_cast<size_t>(static_cast<Mediator*>(n)->level + 1)
                     : 0;
   if (list >= learningEvents.size()) return;
+  if (scratch_.dropsHeld) {
+    scratch_.droppedNeurons.push_back(
+        DroppedNeuron{reinterpret_cast<uintptr_t>(n), list});
+    return;
+  }
   std::vector<LearningEvent*>& events = learningEvents[list];
   size_t kept = 0;
   for (size_t i = 0; i < events.size(); i++) {
@@ -523,6 +528,43 @@ void Kavra::dropLearningEvents(Neuron* n) {
     }
   }
   events.resize(kept);
+}
+
+void Kavra::dropHeldLearningEvents() {
+  scratch_.dropsHeld = false;
+  std::vector<DroppedNeuron>& dropped = scratch_.droppedNeurons;
+  if (dropped.empty()) return;
+  // By list, then by address, so that each list is walked once and an
+  // event's neuron is looked up among that list's neurons alone.
+  std::sort(dropped.begin(), dropped.end(),
+            [](const DroppedNeuron& a, const DroppedNeuron& b) {
+              return a.list != b.list ? a.list < b.list : a.neuron < b.neuron;
+            });
+  for (size_t begin = 0; begin < dropped.size();) {
+    const size_t list = dropped[begin].list;
+    size_t end = begin;
+    while (end < dropped.size() && dropped[end].list == list) end++;
+    std::vector<LearningEvent*>& events = learningEvents[list];
+    size_t kept = 0;
+    for (size_t i = 0; i < events.size(); i++) {
+      const uintptr_t neuron = reinterpret_cast<uintptr_t>(events[i]->neuron);
+      const bool gone = std::binary_search(
+          dropped.begin() + begin, dropped.begin() + end,
+          DroppedNeuron{neuron, list},
+          [](const DroppedNeuron& a, const DroppedNeuron& b) {
+            return a.neuron < b.neuron;
+          });
+      if (gone) {
+        delete events[i];
+      } else {
+        events[kept++] = events[i];
+      }
+    }
+    events.resize(kept);
+    begin = end;
+  }
+  // A burst of prunes would otherwise keep its notes' storage for good.
+  std::vector<DroppedNeuron>().swap(dropped);
 }
 
 void Kavra::unlinkReceptor(Receptor* r) {

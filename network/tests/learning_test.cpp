@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <new>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -513,6 +514,30 @@ TEST(LearningPruneTest, SelectionMemosStayThePlainWalksAnswers) {
     ASSERT_EQ(NULL, wrong) << "cycle " << t << " mediator " << wrong->id;
   }
   EXPECT_GT(deep, 0);
+}
+
+// A prune drops the learning events of every mediator it deletes, those
+// deleted with the worst ones included, and keeps the others in order.
+TEST(LearningPruneTest, PruningLeavesNoEventOfADeletedMediator) {
+  BusyWorld w(12);
+  bool pruned = false;
+  for (int t = 0; t < 1500; t++) {
+    w.step(t);
+    pruned = pruned || w.net.mediators.size() == 12;
+    std::set<const Kavra::Neuron*> live(w.net.receptors.begin(),
+                                        w.net.receptors.end());
+    live.insert(w.net.motors.begin(), w.net.motors.end());
+    live.insert(w.net.mediators.begin(), w.net.mediators.end());
+    for (size_t list = 0; list < w.net.learningEvents.size(); list++) {
+      uint64_t lastEnd = 0;
+      for (const Kavra::LearningEvent* e : w.net.learningEvents[list]) {
+        ASSERT_TRUE(live.count(e->neuron)) << "cycle " << t << " list " << list;
+        ASSERT_LE(lastEnd, e->end) << "cycle " << t << " list " << list;
+        lastEnd = e->end;
+      }
+    }
+  }
+  EXPECT_TRUE(pruned);
 }
 
 TEST(LearningPruneTest, MediatorCountAndMemoryStayFlatAtTheLimit) {
