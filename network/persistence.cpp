@@ -115,11 +115,11 @@ void writeMediator(ValueWriter& out, const Mediator& m) {
 
 // A network's records lie scattered over the heap, and written as they
 // are walked they cost a cache miss each, one after another: most of a
-// save's time for a network not in the cache. The passes below ask for
-// them ahead, a level of the records at a time (the neurons, then what
-// they point to, then what that points to), each pass over records that
-// the one before brought in, so that the misses of a level overlap. They
-// read and change nothing of the network.
+// save's time for a network not in the cache. While one neuron is written,
+// the loops below therefore ask for the records of the next few, a level
+// further the nearer a neuron is (its record, then what that points to,
+// then what that points to in turn), so that the misses overlap with the
+// writing and with each other. The requests read and change nothing.
 inline void prefetch(const void* p) {
   __builtin_prefetch(p, 0, 3);
   // A loop of nothing but prefetches counts as one without effect, which
@@ -138,50 +138,64 @@ void prefetchArray(const std::vector<T>& v) {
   if (!v.empty()) prefetch(v.data());
 }
 
-template <typename Visit>
-void forEachNeuron(const Kavra& net, Visit visit) {
-  for (const Receptor* r : net.receptors) visit(*r);
-  for (const Motor* m : net.motors) visit(*m);
-  for (const Mediator* m : net.mediators) visit(*m);
+// What a neuron's record points to, and what that points to.
+void prefetchParts(const Neuron& n) {
+  prefetchArray(n.goals.values.values);
+  prefetchArray(n.notifyList);
+}
+void prefetchPartsOfParts(const Neuron& n) {
+  for (const Kavra::Notify* notify : n.notifyList) prefetch(notify);
+}
+void prefetchParts(const Receptor& r) {
+  prefetchParts(static_cast<const Neuron&>(r));
+  prefetchArray(r.centroid);
+  prefetchArray(r.subSensorModes);
+  prefetchArray(r.superSensorModes);
+}
+void prefetchPartsOfParts(const Receptor& r) {
+  prefetchPartsOfParts(static_cast<const Neuron&>(r));
+  for (const Receptor* s : r.subSensorModes) prefetch(s);
+  for (const Receptor* s : r.superSensorModes) prefetch(s);
+}
+void prefetchParts(const Mediator& m) {
+  prefetchParts(static_cast<const Neuron&>(m));
+  prefetch(m.cause);
+  if (m.response != NULL) prefetch(m.response);
+  prefetch(m.effect);
+  prefetchArray(m.responseEnablings.enablings);
+  prefetchArray(m.effectEnablings.enablings);
+}
+void prefetchPartsOfParts(const Mediator& m) {
+  prefetchPartsOfParts(static_cast<const Neuron&>(m));
+  for (const Enabling* e : m.responseEnablings.enablings) prefetchRecord(e);
+  for (const Enabling* e : m.effectEnablings.enablings) prefetchRecord(e);
+}
+// The last level: the mediators named by the notify entries.
+void prefetchNotified(const Neuron& n) {
+  for (const Kavra::Notify* notify : n.notifyList) prefetch(notify->mediator);
 }
 
-void prefetchForSave(const Kavra& net) {
-  for (const Receptor* r : net.receptors) prefetchRecord(r);
-  for (const Motor* m : net.motors) prefetchRecord(m);
-  for (const Mediator* m : net.mediators) prefetchRecord(m);
-  for (const Receptor* r : net.receptors) {
-    prefetchArray(r->centroid);
-    prefetchArray(r->subSensorModes);
-    prefetchArray(r->superSensorModes);
+// Writes every neuron of `list` with `write`, asking for the records of
+// the neurons ahead as it goes.
+template <typename T, typename Write>
+void writeAll(const std::vector<T*>& list, Write write) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < 8; i++) prefetchRecord(list[i]);
+  for (size_t i = 0; i < n && i < 4; i++) prefetchParts(*list[i]);
+  for (size_t i = 0; i < n && i < 2; i++) prefetchPartsOfParts(*list[i]);
+  if (n > 0) prefetchNotified(*list[0]);
+  for (size_t i = 0; i < n; i++) {
+    if (i + 8 < n) prefetchRecord(list[i + 8]);
+    if (i + 4 < n) prefetchParts(*list[i + 4]);
+    if (i + 2 < n) prefetchPartsOfParts(*list[i + 2]);
+    if (i + 1 < n) prefetchNotified(*list[i + 1]);
+    write(*list[i]);
   }
-  for (const Mediator* m : net.mediators) {
-    prefetch(m->cause);
-    if (m->response != NULL) prefetch(m->response);
-    prefetch(m->effect);
-    prefetchArray(m->responseEnablings.enablings);
-    prefetchArray(m->effectEnablings.enablings);
-  }
-  forEachNeuron(net, [](const Neuron& n) {
-    prefetchArray(n.goals.values.values);
-    prefetchArray(n.notifyList);
-  });
-  forEachNeuron(net, [](const Neuron& n) {
-    for (const Kavra::Notify* notify : n.notifyList) prefetch(notify);
-  });
-  for (const Mediator* m : net.mediators) {
-    for (const Enabling* e : m->responseEnablings.enablings) prefetchRecord(e);
-    for (const Enabling* e : m->effectEnablings.enablings) prefetchRecord(e);
-  }
-  for (const Receptor* r : net.receptors) {
-    for (const Receptor* s : r->subSensorModes) prefetch(s);
-    for (const Receptor* s : r->superSensorModes) prefetch(s);
-  }
-  forEachNeuron(net, [](const Neuron& n) {
-    for (const Kavra::Notify* notify : n.notifyList) prefetch(notify->mediator);
-  });
+}
 
-  // The receptor trees: their nodes (a walk, each node asked for as soon
-  // as it is known), then the patterns, then the patterns' values.
+// The receptor trees: their nodes (a walk, each node asked for as soon as
+// it is known), then the patterns, then the patterns' values.
+void prefetchTrees(const Kavra& net) {
   std::vector<const RDtree::RDnode*> nodes;
   std::vector<const RDtree::RDnode*> pending;
   for (const RDtree* tree : net.centroidTrees) {
@@ -255,7 +269,6 @@ void swapNetworks(Kavra& a, Kavra& b) {
 
 bool Kavra::save(FILE* fp) {
   if (fp == NULL || !savable(*this)) return false;
-  prefetchForSave(*this);
   ValueWriter out(fp);
   out.Int(kNetworkFileFormat);
   writeBanner(out);
@@ -309,13 +322,15 @@ bool Kavra::save(FILE* fp) {
   }
 
   out.Count(receptors.size());
-  for (const Receptor* r : receptors) writeReceptor(out, *r);
+  writeAll(receptors, [&out](const Receptor& r) { writeReceptor(out, r); });
   for (const Motor* m : motors) writeMotor(out, *m);
   out.Count(mediators.size());
-  for (const Mediator* m : mediators) writeMediator(out, *m);
+  const std::vector<const Mediator*> inOrder(mediators.begin(), mediators.end());
+  writeAll(inOrder, [&out](const Mediator& m) { writeMediator(out, m); });
   for (Homeostat* h : homeostats) out.check(h->save(fp));
 
   out.Count(centroidTrees.size());
+  prefetchTrees(*this);
   for (RDtree* tree : centroidTrees)
     tree->save(fp, Receptor::savePattern, Receptor::saveClient);
 
