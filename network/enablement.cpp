@@ -77,40 +77,15 @@ void Kavra::enable() {
   }
   pendingCauseFirings.clear();
 
-  // Retiring, then effective enablement, in one walk: effective enablement
-  // looks at the parents, which settle (retire) before it reads them. A
-  // mediator's retiring touches only its own enablings, so every value is
-  // the one a walk that retires all before it works out any gives.
-  uint32_t pass = ++scratch_.enablePass;
-  if (pass == 0) {
-    // The stamps came round: no mediator may hold an old one.
-    for (Mediator* m : mediators) m->enabledIn_ = 0;
-    pass = scratch_.enablePass = 1;
+  for (Mediator* m : mediators) {
+    if (!m->responseEnablings.enablings.empty() ||
+        !m->effectEnablings.enablings.empty()) {
+      m->retireEnablings(false);
+    }
+    m->effectiveEnablementValid = false;
   }
-  for (Mediator* m : mediators) m->settle(pass);
-}
-
-void Kavra::Mediator::settle(uint32_t pass) {
-  // Entered this phase: settled, or being settled further up the recursion
-  // (a cycle of parents, only in a damaged net), where its effective
-  // enablement is still the last phase's, as the stale-marked walk reads it.
-  if (enabledIn_ == pass) return;
-  enabledIn_ = pass;
-  if (!responseEnablings.enablings.empty() ||
-      !effectEnablings.enablings.empty()) {
-    retireEnablings(false);
-  }
-  effectiveEnablementValid = true;
-  double w = 1.0;
-  const size_t end = effectEntriesEnd();
-  for (size_t i = 0; i < end; i++) {
-    Notify* n = notifyList[i];
-    if (n->eventType != EFFECT_EVENT) continue;
-    Mediator* p = n->mediator;
-    p->settle(pass);
-    w *= 1.0 - p->effectiveEnablement * p->effectiveEnablingWeight;
-  }
-  finishEffectiveEnablement(w);
+  // Effective enablement looks at the parents, so it follows a whole walk.
+  for (Mediator* m : mediators) m->updateEffectiveEnablement();
 }
 
 double Kavra::Mediator::getEnablement() {
@@ -373,10 +348,6 @@ void Kavra::Mediator::updateEffectiveEnablement() {
     p->updateEffectiveEnablement();
     w *= 1.0 - p->effectiveEnablement * p->effectiveEnablingWeight;
   }
-  finishEffectiveEnablement(w);
-}
-
-void Kavra::Mediator::finishEffectiveEnablement(double w) {
   double effectShare = effectEnablings.getValue();
   double E = baseEnablement + responseEnablings.getValue() +
              effectShare;  // getEnablement()

@@ -267,8 +267,6 @@ class Kavra : public KavraState {
     // Effect firing: ratios applied once the enablings are walked.
     std::vector<double> firedRatios;
     std::vector<double> expiredRatios;
-    // The enable phase's stamp (Mediator::enabledIn_).
-    uint32_t enablePass = 0;
     // Learning: the weighted draw (the candidates, their probabilities and
     // which are drawn) and the motors that fired.
     std::vector<LearningEvent*> learnCandidates;

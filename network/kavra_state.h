@@ -289,14 +289,6 @@ class KavraState {
   class Mediator : public Neuron {
    public:
     int level;
-
-   private:
-    friend class ::Kavra;
-    // Not network state: the enable phase that last retired this mediator's
-    // enablings and worked out its effective enablement (Kavra::enable).
-    uint32_t enabledIn_ = 0;
-
-   public:
     EnablingSet effectEnablings;
     uint64_t causeBegin;
 
@@ -368,14 +360,6 @@ class KavraState {
     // Effect firing of the parents that await this mediator, cause firing
     // queued for the others.
     void notifyParents(double ratio);
-    // The enable phase's last steps for this mediator, in the phase stamped
-    // `pass`: its enablings retired, then its effective enablement worked
-    // out as updateEffectiveEnablement works it out after every mediator
-    // is retired and marked stale, the parents it reads settled first.
-    void settle(uint32_t pass);
-    // Effective enablement and enabling weight from the product `w` of the
-    // parents' factors.
-    void finishEffectiveEnablement(double w);
     // Takes this mediator's entry of the given role out of the notify list
     // of `part`, as part->removeNotify(this) does.
     void leavePart(Neuron* part, EVENT_TYPE role);
