@@ -251,6 +251,10 @@ void Kavra::learn() {
     }
   }
   scratch_.learnSourcesHold = false;
+  // Their storage follows the lists' lengths: give it back until the next
+  // learn phase.
+  std::vector<Scratch::LearnSource>().swap(scratch_.causeSources.events);
+  std::vector<Scratch::LearnSource>().swap(scratch_.motorSources.events);
 
   for (size_t i = 0; i < generalizationEvents.size(); i++) {
     generalizeMediator(generalizationEvents[i]);

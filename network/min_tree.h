@@ -29,6 +29,7 @@ class MinTree {
     present_.assign(leaves_ * kBucket, 0);
     nodes_.assign(2 * leaves_, Node());
     dirty_.clear();
+    bucketDirty_.assign(leaves_, 0);
   }
 
   // Positions the tree holds; 0 before reset().
@@ -41,6 +42,7 @@ class MinTree {
     std::vector<uint8_t>().swap(present_);
     std::vector<Node>().swap(nodes_);
     std::vector<size_t>().swap(dirty_);
+    std::vector<uint8_t>().swap(bucketDirty_);
   }
 
   // Fills the tree in one pass: value(i) for every position i below n with
@@ -64,12 +66,12 @@ class MinTree {
     if (present_[i] && memcmp(&values_[i], &value, sizeof value) == 0) return;
     values_[i] = value;
     present_[i] = 1;
-    dirty_.push_back(i / kBucket);
+    noteDirty(i / kBucket);
   }
   void drop(size_t i) {
     if (!present_[i]) return;
     present_[i] = 0;
-    dirty_.push_back(i / kBucket);
+    noteDirty(i / kBucket);
   }
   bool settled() const { return dirty_.empty(); }
   void settle() {
@@ -77,6 +79,7 @@ class MinTree {
     std::sort(dirty_.begin(), dirty_.end());
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     for (size_t& bucket : dirty_) {
+      bucketDirty_[bucket] = 0;
       summarise(bucket);
       bucket += leaves_;  // its leaf node
     }
@@ -158,6 +161,13 @@ class MinTree {
   }
 
  private:
+  // Each bucket once in dirty_, which then holds no more than the buckets.
+  void noteDirty(size_t bucket) {
+    if (bucketDirty_[bucket]) return;
+    bucketDirty_[bucket] = 1;
+    dirty_.push_back(bucket);
+  }
+
   bool near(size_t i, double v, double tolerance) const {
     return present_[i] && values_[i] - v <= tolerance;
   }
@@ -235,6 +245,7 @@ class MinTree {
   std::vector<uint8_t> present_;
   std::vector<Node> nodes_;  // 1 the root; node k has children 2k, 2k + 1
   std::vector<size_t> dirty_;  // buckets put() and drop() changed
+  std::vector<uint8_t> bucketDirty_;  // by bucket: it is in dirty_
 };
 
 #endif  // KAVRA_NETWORK_MIN_TREE_H_
