@@ -41,16 +41,16 @@ inline std::string Contents(FILE* fp) {
   return text;
 }
 
-// Runs `read` on the read end of a pipe (a stream that cannot seek) that a
-// child process fills with `bytes`, then returns everything `read` left in
-// the stream.
-template <typename Read>
-std::string ReadThroughPipe(const std::string& bytes, Read read) {
+// OpenPipeFedWith gives the read end of a pipe that a child process fills
+// with `bytes` (a stream that cannot tell its size), opened with `mode`, and
+// the child in `writer`; NULL when the pipe or the child cannot be made.
+inline FILE* OpenPipeFedWith(const std::string& bytes, const char* mode,
+                             pid_t* writer) {
   int fds[2];
-  if (pipe(fds) != 0) abort();
+  if (pipe(fds) != 0) return NULL;
   fflush(NULL);
-  pid_t writer = fork();
-  if (writer == 0) {
+  *writer = fork();
+  if (*writer == 0) {
     close(fds[0]);
     size_t done = 0;
     while (done < bytes.size()) {
@@ -61,8 +61,21 @@ std::string ReadThroughPipe(const std::string& bytes, Read read) {
     _exit(0);
   }
   close(fds[1]);
-  FILE* fp = fdopen(fds[0], "r");
-  if (writer < 0 || fp == NULL) abort();
+  if (*writer < 0) {
+    close(fds[0]);
+    return NULL;
+  }
+  return fdopen(fds[0], mode);
+}
+
+// Runs `read` on the read end of a pipe (a stream that cannot seek) that a
+// child process fills with `bytes`, then returns everything `read` left in
+// the stream.
+template <typename Read>
+std::string ReadThroughPipe(const std::string& bytes, Read read) {
+  pid_t writer;
+  FILE* fp = OpenPipeFedWith(bytes, "r", &writer);
+  if (fp == NULL) abort();
   read(fp);
   std::string rest;
   int c;
@@ -92,22 +105,9 @@ std::string ReadThroughPipe(const std::string& bytes, Read read) {
 // memory ends the process otherwise.
 inline void LoadFromPipeUnderLimit(Kavra& net, const std::string& bytes,
                                    size_t headroom) {
-  int fds[2];
-  if (pipe(fds) != 0) exit(2);
-  pid_t writer = fork();
-  if (writer == 0) {
-    close(fds[0]);
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  FILE* fp = fdopen(fds[0], "rb");
-  if (writer < 0 || fp == NULL) exit(2);
+  pid_t writer;
+  FILE* fp = OpenPipeFedWith(bytes, "rb", &writer);
+  if (fp == NULL) exit(2);
 
   long pages = 0;
   FILE* statm = fopen("/proc/self/statm", "r");
